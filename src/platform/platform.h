@@ -1,0 +1,175 @@
+// The platform seam: everything the portable core needs from the operating system and the
+// user, behind one small interface. The Win32 build installs Win32Platform, the native build
+// PosixPlatform, and tests a TestPlatform that wraps either one with scripted answers and faults.
+//
+// The calls follow the Win32 functions they stand for: they report success as a bool and leave
+// the reason in LastError(), whose values are Win32 error codes on every system, so that
+// messages show the same numbers everywhere.
+#pragma once
+
+#include <cstdint>
+
+namespace kv {
+
+// Win32 error codes (the values GetLastError gives).
+enum : uint32_t {
+    kErrNone = 0,
+    kErrFileNotFound = 2,
+    kErrPathNotFound = 3,
+    kErrTooManyOpenFiles = 4,
+    kErrAccessDenied = 5,
+    kErrInvalidHandle = 6,
+    kErrNotEnoughMemory = 8,
+    kErrWriteFault = 29,
+    kErrReadFault = 30,
+    kErrSharingViolation = 32,
+    kErrHandleEof = 38,
+    kErrFileExists = 80,
+    kErrInvalidParameter = 87,
+    kErrDiskFull = 112,
+    kErrNegativeSeek = 131,
+    kErrAlreadyExists = 183,
+    kErrFilenameTooLong = 206,
+};
+
+// An open file. 32-bit in both builds; kNoFile is the closed value.
+using OsFile = int32_t;
+constexpr OsFile kNoFile = -1;
+
+// CreateFileA dispositions and flags, with their Win32 values.
+enum : uint32_t {
+    kCreateAlways = 2,
+    kOpenExisting = 3,
+};
+enum : uint32_t {
+    kAttrReadOnly = 0x00000001,
+    kAttrDirectory = 0x00000010,
+    kAttrNormal = 0x00000080,
+    kFlagWriteThrough = 0x80000000,
+    kInvalidAttributes = 0xFFFFFFFF,
+};
+// Access wanted from OpenFile.
+enum : uint32_t {
+    kAccessRead = 1,
+    kAccessReadWrite = 3,
+};
+
+// Message-box styles and the buttons that close a box, with their Win32 values.
+enum : uint32_t {
+    kMbOk = 0x0,
+    kMbOkCancel = 0x1,
+    kMbAbortRetryIgnore = 0x2,
+    kMbYesNo = 0x4,
+    kMbRetryCancel = 0x5,
+    kMbDefButton2 = 0x100,
+};
+enum : int {
+    kIdOk = 1,
+    kIdCancel = 2,
+    kIdAbort = 3,
+    kIdRetry = 4,
+    kIdIgnore = 5,
+    kIdYes = 6,
+    kIdNo = 7,
+};
+
+struct LocalDate {
+    int year;
+    int month;
+    int day;
+};
+
+// One entry of a directory listing.
+struct DirEntry {
+    char name[260];
+    uint32_t attributes;
+    uint32_t size;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // --- files ---
+    // CreateFileA: access kAccessRead or kAccessReadWrite, sharing read, the given disposition
+    // and flags/attributes. On failure *out is kNoFile.
+    virtual bool OpenFile(const char* path, uint32_t access, uint32_t disposition,
+                          uint32_t flagsAndAttributes, OsFile* out) = 0;
+    // ReadFile / WriteFile at the file's current position.
+    virtual bool ReadFile(OsFile f, void* buf, uint32_t count, uint32_t* done) = 0;
+    virtual bool WriteFile(OsFile f, const void* buf, uint32_t count, uint32_t* done) = 0;
+    // SetFilePointer from the beginning; returns the new position or 0xFFFFFFFF.
+    virtual uint32_t SeekFile(OsFile f, uint32_t position) = 0;
+    // SetFilePointer to the end; returns the file size or 0xFFFFFFFF.
+    virtual uint32_t SeekFileEnd(OsFile f) = 0;
+    // GetFileSize; 0xFFFFFFFF on failure.
+    virtual uint32_t FileSize(OsFile f) = 0;
+    // SetEndOfFile at the current position.
+    virtual bool TruncateFile(OsFile f) = 0;
+    virtual bool CloseFile(OsFile f) = 0;
+
+    // --- file system ---
+    virtual bool RemoveFile(const char* path) = 0;
+    // MoveFileA: fails when the target exists.
+    virtual bool RenameFile(const char* from, const char* to) = 0;
+    // GetTempFileNameA with unique 0: creates an empty file "<dir>\<prefix>XXXX.tmp" and writes
+    // its path (at most 259 bytes) into out.
+    virtual bool TempFileName(const char* dir, const char* prefix, char out[260]) = 0;
+    // GetFileAttributesA; kInvalidAttributes on failure.
+    virtual uint32_t FileAttributes(const char* path) = 0;
+    // GetFullPathNameA into out (at most size bytes with the NUL); false when it does not fit.
+    virtual bool FullPathName(const char* path, char* out, uint32_t size) = 0;
+    // FindFirstFileA/FindNextFileA over "<dir>\*": calls visit for every entry except "." and
+    // "..", until it returns false. False when the folder cannot be listed.
+    virtual bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
+                               void* context) = 0;
+    // The error code of the last call that failed.
+    virtual uint32_t LastError() = 0;
+
+    // --- memory ---
+    // Zero-filled memory for the arena and the other working buffers; null when refused.
+    virtual void* AllocMemory(uint32_t size) = 0;
+    virtual void FreeMemory(void* p) = 0;
+
+    // --- time ---
+    virtual LocalDate Today() = 0;
+
+    // --- the user ---
+    // MessageBoxA owned by the main window (or by no window before it exists); returns the id
+    // of the button that closed the box.
+    virtual int ShowBox(const char* text, const char* caption, uint32_t style) = 0;
+    // MessageBoxA owned by the window that has the focus, for the arena's plain messages.
+    virtual int ShowPlainBox(const char* text, const char* caption, uint32_t style) = 0;
+    // Full path of the running program (GetModuleFileNameA), at most size − 1 bytes.
+    virtual void ProgramPath(char* out, uint32_t size) = 0;
+    // MessageBeep(0).
+    virtual void Beep() = 0;
+    // Keyboard focus back to the active pane (or the main window) after the outermost modal
+    // level has closed.
+    virtual void RestoreFocus() = 0;
+    // Ask the main window to close (WM_CLOSE), as after arena exhaustion.
+    virtual void RequestClose() = 0;
+    // Releases the shared drawing objects and ends the process with the status; the settings
+    // are not written. Does not return (a test backend may unwind instead).
+    virtual void FatalExit(int status) = 0;
+
+    // --- questions the core asks in the middle of an operation ---
+    // The load-error dialog: the text in its message field, the caption "Kinovar - <name>".
+    // Returns 1 for "force reading" and 2 for "abandon".
+    virtual int AskLoadError(const char* text, const char* caption) = 0;
+    // The load progress window: opened with its caption and text, stepped, closed.
+    virtual void ProgressOpen(const char* caption, const char* text) = 0;
+    virtual void ProgressStep() = 0;
+    virtual void ProgressClose() = 0;
+    // The wait cursor during long operations.
+    virtual void WaitCursor(bool on) = 0;
+};
+
+// The platform in use. Set once at start-up (or by a test); never null after that.
+Platform& Sys();
+void SetPlatform(Platform* p);
+
+// The platform of the system the program was built for (Win32 or POSIX).
+Platform* NativePlatform();
+
+}  // namespace kv

@@ -1,0 +1,289 @@
+// The platform seam over POSIX files and the C library.
+#include "platform/posix/posix_platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+uint32_t Win32Error(int e) {
+    switch (e) {
+    case ENOENT: return kErrFileNotFound;
+    case ENOTDIR: return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return kErrAccessDenied;
+    case EMFILE:
+    case ENFILE: return kErrTooManyOpenFiles;
+    case EBADF: return kErrInvalidHandle;
+    case ENOMEM: return kErrNotEnoughMemory;
+    case EEXIST: return kErrAlreadyExists;
+    case EINVAL: return kErrInvalidParameter;
+    case ENOSPC:
+    case EDQUOT: return kErrDiskFull;
+    case ENAMETOOLONG: return kErrFilenameTooLong;
+    case EIO: return kErrReadFault;
+    default: return 1000 + static_cast<uint32_t>(e);
+    }
+}
+
+// CP932 text as UTF-8 for the terminal; bytes that do not convert are shown as '?'.
+std::string ToUtf8(const char* text) {
+    std::string out;
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    char* in = const_cast<char*>(text);
+    size_t inLeft = std::strlen(text);
+    while (inLeft > 0) {
+        char buf[256];
+        char* o = buf;
+        size_t outLeft = sizeof buf;
+        size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+        out.append(buf, o);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            out += '?';
+            ++in;
+            --inLeft;
+        }
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}  // namespace
+
+bool PosixPlatform::Fail(int err) {
+    lastError_ = Win32Error(err);
+    return false;
+}
+
+bool PosixPlatform::OpenFile(const char* path, uint32_t access, uint32_t disposition,
+                             uint32_t flagsAndAttributes, OsFile* out) {
+    *out = kNoFile;
+    int flags = access == kAccessReadWrite ? O_RDWR : O_RDONLY;
+    if (disposition == kCreateAlways) flags |= O_CREAT | O_TRUNC;
+    if (flagsAndAttributes & kFlagWriteThrough) flags |= O_DSYNC;
+    flags |= O_CLOEXEC;
+    int fd = ::open(path, flags, 0644);
+    if (fd < 0) return Fail(errno);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return Fail(EISDIR);
+    }
+    *out = fd;
+    return true;
+}
+
+bool PosixPlatform::ReadFile(OsFile f, void* buf, uint32_t count, uint32_t* done) {
+    *done = 0;
+    char* p = static_cast<char*>(buf);
+    while (*done < count) {
+        ssize_t n = ::read(f, p + *done, count - *done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno);
+        }
+        if (n == 0) break;
+        *done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+bool PosixPlatform::WriteFile(OsFile f, const void* buf, uint32_t count, uint32_t* done) {
+    *done = 0;
+    const char* p = static_cast<const char*>(buf);
+    while (*done < count) {
+        ssize_t n = ::write(f, p + *done, count - *done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Fail(errno);
+        }
+        *done += static_cast<uint32_t>(n);
+    }
+    return true;
+}
+
+uint32_t PosixPlatform::SeekFile(OsFile f, uint32_t position) {
+    off_t r = ::lseek(f, static_cast<off_t>(position), SEEK_SET);
+    if (r < 0) {
+        Fail(errno);
+        return 0xFFFFFFFF;
+    }
+    return static_cast<uint32_t>(r);
+}
+
+uint32_t PosixPlatform::SeekFileEnd(OsFile f) {
+    off_t r = ::lseek(f, 0, SEEK_END);
+    if (r < 0 || r > static_cast<off_t>(0xFFFFFFFE)) {
+        Fail(r < 0 ? errno : EOVERFLOW);
+        return 0xFFFFFFFF;
+    }
+    return static_cast<uint32_t>(r);
+}
+
+uint32_t PosixPlatform::FileSize(OsFile f) {
+    struct stat st;
+    if (fstat(f, &st) != 0) {
+        Fail(errno);
+        return 0xFFFFFFFF;
+    }
+    if (st.st_size > static_cast<off_t>(0xFFFFFFFE)) return 0xFFFFFFFF;
+    return static_cast<uint32_t>(st.st_size);
+}
+
+bool PosixPlatform::TruncateFile(OsFile f) {
+    off_t pos = ::lseek(f, 0, SEEK_CUR);
+    if (pos < 0 || ::ftruncate(f, pos) != 0) return Fail(errno);
+    return true;
+}
+
+bool PosixPlatform::CloseFile(OsFile f) {
+    if (::close(f) != 0) return Fail(errno);
+    return true;
+}
+
+bool PosixPlatform::RemoveFile(const char* path) {
+    if (::unlink(path) != 0) return Fail(errno);
+    return true;
+}
+
+bool PosixPlatform::RenameFile(const char* from, const char* to) {
+    // MoveFileA never replaces an existing file
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0) return Fail(errno);
+    return true;
+}
+
+bool PosixPlatform::TempFileName(const char* dir, const char* prefix, char out[260]) {
+    // as GetTempFileNameA: up to three characters of the prefix, four hex digits, ".tmp"
+    std::string p(prefix, strnlen(prefix, 3));
+    static unsigned counter = static_cast<unsigned>(getpid()) * 7919u;
+    for (int attempt = 0; attempt < 65535; ++attempt) {
+        unsigned n = (++counter) & 0xFFFF;
+        if (n == 0) continue;
+        int len = std::snprintf(out, 260, "%s/%s%X.tmp", dir, p.c_str(), n);
+        if (len < 0 || len >= 260) return Fail(ENAMETOOLONG);
+        int fd = ::open(out, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST) return Fail(errno);
+    }
+    return Fail(EEXIST);
+}
+
+uint32_t PosixPlatform::FileAttributes(const char* path) {
+    struct stat st;
+    if (::stat(path, &st) != 0) {
+        Fail(errno);
+        return kInvalidAttributes;
+    }
+    uint32_t a = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrNormal;
+    if (::access(path, W_OK) != 0) a |= kAttrReadOnly;
+    return a;
+}
+
+bool PosixPlatform::FullPathName(const char* path, char* out, uint32_t size) {
+    std::string full;
+    if (path[0] == '/') {
+        full = path;
+    } else {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return Fail(errno);
+        full = std::string(cwd) + "/" + path;
+    }
+    if (full.size() + 1 > size) return Fail(ENAMETOOLONG);
+    std::memcpy(out, full.c_str(), full.size() + 1);
+    return true;
+}
+
+bool PosixPlatform::ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
+                                  void* context) {
+    DIR* d = ::opendir(dir);
+    if (!d) return Fail(errno);
+    while (struct dirent* e = ::readdir(d)) {
+        if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
+        DirEntry entry{};
+        std::snprintf(entry.name, sizeof entry.name, "%s", e->d_name);
+        std::string full = std::string(dir) + "/" + e->d_name;
+        struct stat st;
+        if (::stat(full.c_str(), &st) == 0) {
+            entry.attributes = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrNormal;
+            entry.size = st.st_size > 0xFFFFFFFE ? 0xFFFFFFFE : static_cast<uint32_t>(st.st_size);
+        }
+        if (!visit(entry, context)) break;
+    }
+    ::closedir(d);
+    return true;
+}
+
+void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? size : 1); }
+
+void PosixPlatform::FreeMemory(void* p) { std::free(p); }
+
+LocalDate PosixPlatform::Today() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+int PosixPlatform::DecliningButton(uint32_t style) {
+    switch (style & 0xF) {
+    case kMbOkCancel: return kIdCancel;
+    case kMbAbortRetryIgnore: return kIdAbort;
+    case kMbYesNo: return kIdNo;
+    case kMbRetryCancel: return kIdCancel;
+    default: return kIdOk;
+    }
+}
+
+int PosixPlatform::ShowBox(const char* text, const char* caption, uint32_t style) {
+    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    return DecliningButton(style);
+}
+
+int PosixPlatform::ShowPlainBox(const char* text, const char* caption, uint32_t style) {
+    return ShowBox(text, caption, style);
+}
+
+void PosixPlatform::ProgramPath(char* out, uint32_t size) {
+    ssize_t n = ::readlink("/proc/self/exe", out, size ? size - 1 : 0);
+    if (n < 0) n = 0;
+    if (size) out[n] = 0;
+}
+
+void PosixPlatform::FatalExit(int status) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
+}
+
+int PosixPlatform::AskLoadError(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    return 2;
+}
+
+#ifndef _WIN32
+Platform* NativePlatform() {
+    static PosixPlatform p;
+    return &p;
+}
+#endif
+
+}  // namespace kv

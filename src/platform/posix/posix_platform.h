@@ -1,0 +1,53 @@
+// The POSIX implementation of the platform seam: real files, no windows. Message boxes are
+// written to stderr (converted to UTF-8) and answered with their declining button, so that a
+// command-line program never waits for input.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace kv {
+
+class PosixPlatform : public Platform {
+public:
+    bool OpenFile(const char* path, uint32_t access, uint32_t disposition,
+                  uint32_t flagsAndAttributes, OsFile* out) override;
+    bool ReadFile(OsFile f, void* buf, uint32_t count, uint32_t* done) override;
+    bool WriteFile(OsFile f, const void* buf, uint32_t count, uint32_t* done) override;
+    uint32_t SeekFile(OsFile f, uint32_t position) override;
+    uint32_t SeekFileEnd(OsFile f) override;
+    uint32_t FileSize(OsFile f) override;
+    bool TruncateFile(OsFile f) override;
+    bool CloseFile(OsFile f) override;
+    bool RemoveFile(const char* path) override;
+    bool RenameFile(const char* from, const char* to) override;
+    bool TempFileName(const char* dir, const char* prefix, char out[260]) override;
+    uint32_t FileAttributes(const char* path) override;
+    bool FullPathName(const char* path, char* out, uint32_t size) override;
+    bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
+                       void* context) override;
+    uint32_t LastError() override { return lastError_; }
+    void* AllocMemory(uint32_t size) override;
+    void FreeMemory(void* p) override;
+    LocalDate Today() override;
+    int ShowBox(const char* text, const char* caption, uint32_t style) override;
+    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
+    void ProgramPath(char* out, uint32_t size) override;
+    void Beep() override {}
+    void RestoreFocus() override {}
+    void RequestClose() override {}
+    void FatalExit(int status) override;
+    int AskLoadError(const char* text, const char* caption) override;
+    void ProgressOpen(const char*, const char*) override {}
+    void ProgressStep() override {}
+    void ProgressClose() override {}
+    void WaitCursor(bool) override {}
+
+    // The declining answer for a box of this style (Cancel, No, Abort; OK for a plain box).
+    static int DecliningButton(uint32_t style);
+
+protected:
+    bool Fail(int err);
+    uint32_t lastError_ = 0;
+};
+
+}  // namespace kv

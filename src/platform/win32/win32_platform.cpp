@@ -1,0 +1,195 @@
+// The platform seam over the Win32 API (ANSI functions; texts are CP932).
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace kv {
+
+namespace {
+
+// Win32 handles of open files, indexed by OsFile, so that OsFile stays a 32-bit number.
+constexpr int kMaxFiles = 64;
+HANDLE g_files[kMaxFiles];
+bool g_filesReady = false;
+
+HANDLE H(OsFile f) {
+    if (f < 0 || f >= kMaxFiles || !g_filesReady) return INVALID_HANDLE_VALUE;
+    return g_files[f];
+}
+
+class Win32Platform : public Platform {
+public:
+    Win32Platform() {
+        for (HANDLE& h : g_files) h = INVALID_HANDLE_VALUE;
+        g_filesReady = true;
+    }
+
+    bool OpenFile(const char* path, uint32_t access, uint32_t disposition,
+                  uint32_t flagsAndAttributes, OsFile* out) override {
+        *out = kNoFile;
+        int slot = 0;
+        while (slot < kMaxFiles && g_files[slot] != INVALID_HANDLE_VALUE) ++slot;
+        if (slot == kMaxFiles) {
+            SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+            return false;
+        }
+        DWORD acc = access == kAccessReadWrite ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
+        HANDLE h = CreateFileA(path, acc, FILE_SHARE_READ, nullptr, disposition,
+                               flagsAndAttributes, nullptr);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        g_files[slot] = h;
+        *out = slot;
+        return true;
+    }
+    bool ReadFile(OsFile f, void* buf, uint32_t count, uint32_t* done) override {
+        DWORD n = 0;
+        BOOL ok = ::ReadFile(H(f), buf, count, &n, nullptr);
+        *done = n;
+        return ok != FALSE;
+    }
+    bool WriteFile(OsFile f, const void* buf, uint32_t count, uint32_t* done) override {
+        DWORD n = 0;
+        BOOL ok = ::WriteFile(H(f), buf, count, &n, nullptr);
+        *done = n;
+        return ok != FALSE;
+    }
+    uint32_t SeekFile(OsFile f, uint32_t position) override {
+        return SetFilePointer(H(f), static_cast<LONG>(position), nullptr, FILE_BEGIN);
+    }
+    uint32_t SeekFileEnd(OsFile f) override {
+        return SetFilePointer(H(f), 0, nullptr, FILE_END);
+    }
+    uint32_t FileSize(OsFile f) override { return GetFileSize(H(f), nullptr); }
+    bool TruncateFile(OsFile f) override { return SetEndOfFile(H(f)) != FALSE; }
+    bool CloseFile(OsFile f) override {
+        HANDLE h = H(f);
+        if (h == INVALID_HANDLE_VALUE) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return false;
+        }
+        g_files[f] = INVALID_HANDLE_VALUE;
+        return CloseHandle(h) != FALSE;
+    }
+    bool RemoveFile(const char* path) override { return DeleteFileA(path) != FALSE; }
+    bool RenameFile(const char* from, const char* to) override {
+        return MoveFileA(from, to) != FALSE;
+    }
+    bool TempFileName(const char* dir, const char* prefix, char out[260]) override {
+        return GetTempFileNameA(dir, prefix, 0, out) != 0;
+    }
+    uint32_t FileAttributes(const char* path) override { return GetFileAttributesA(path); }
+    bool FullPathName(const char* path, char* out, uint32_t size) override {
+        DWORD n = GetFullPathNameA(path, size, out, nullptr);
+        if (n == 0) return false;
+        if (n >= size) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        return true;
+    }
+    bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
+                       void* context) override {
+        char pattern[MAX_PATH + 4];
+        int n = std::snprintf(pattern, sizeof pattern, "%s\\*", dir);
+        if (n < 0 || n >= static_cast<int>(sizeof pattern)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        WIN32_FIND_DATAA fd;
+        HANDLE h = FindFirstFileA(pattern, &fd);
+        if (h == INVALID_HANDLE_VALUE) return false;
+        do {
+            if (!std::strcmp(fd.cFileName, ".") || !std::strcmp(fd.cFileName, "..")) continue;
+            DirEntry e{};
+            std::snprintf(e.name, sizeof e.name, "%s", fd.cFileName);
+            e.attributes = fd.dwFileAttributes;
+            e.size = fd.nFileSizeHigh ? 0xFFFFFFFE : fd.nFileSizeLow;
+            if (!visit(e, context)) break;
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+        return true;
+    }
+    uint32_t LastError() override { return GetLastError(); }
+    void* AllocMemory(uint32_t size) override {
+        return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size ? size : 1);
+    }
+    void FreeMemory(void* p) override {
+        if (p) HeapFree(GetProcessHeap(), 0, p);
+    }
+    LocalDate Today() override {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        return {st.wYear, st.wMonth, st.wDay};
+    }
+    int ShowBox(const char* text, const char* caption, uint32_t style) override {
+        return MessageBoxA(static_cast<HWND>(Win32PlatformHooks().mainWindow), text, caption,
+                           style);
+    }
+    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override {
+        HWND owner = GetFocus();
+        int r = MessageBoxA(owner, text, caption, style);
+        if (owner) SetFocus(owner);
+        return r;
+    }
+    void ProgramPath(char* out, uint32_t size) override {
+        DWORD n = GetModuleFileNameA(nullptr, out, size);
+        if (size) out[n < size ? n : size - 1] = 0;
+    }
+    void Beep() override { MessageBeep(0); }
+    void RestoreFocus() override {
+        if (Win32PlatformHooks().restoreFocus) {
+            Win32PlatformHooks().restoreFocus();
+        } else if (Win32PlatformHooks().mainWindow) {
+            SetFocus(static_cast<HWND>(Win32PlatformHooks().mainWindow));
+        }
+    }
+    void RequestClose() override {
+        if (Win32PlatformHooks().mainWindow)
+            PostMessageA(static_cast<HWND>(Win32PlatformHooks().mainWindow), WM_CLOSE, 0, 0);
+    }
+    void FatalExit(int status) override {
+        if (Win32PlatformHooks().releaseDrawingObjects) Win32PlatformHooks().releaseDrawingObjects();
+        ExitProcess(static_cast<UINT>(status));
+    }
+    int AskLoadError(const char* text, const char* caption) override {
+        if (Win32PlatformHooks().askLoadError) return Win32PlatformHooks().askLoadError(text, caption);
+        MessageBeep(0);
+        int r = MessageBoxA(static_cast<HWND>(Win32PlatformHooks().mainWindow), text, caption,
+                            MB_YESNO | MB_DEFBUTTON2);
+        return r == IDYES ? 1 : 2;
+    }
+    void ProgressOpen(const char* caption, const char* text) override {
+        if (Win32PlatformHooks().progressOpen) Win32PlatformHooks().progressOpen(caption, text);
+    }
+    void ProgressStep() override {
+        if (Win32PlatformHooks().progressStep) Win32PlatformHooks().progressStep();
+    }
+    void ProgressClose() override {
+        if (Win32PlatformHooks().progressClose) Win32PlatformHooks().progressClose();
+    }
+    void WaitCursor(bool on) override {
+        static HCURSOR previous = nullptr;
+        if (on) {
+            previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+        } else {
+            SetCursor(previous ? previous : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+        }
+    }
+};
+
+}  // namespace
+
+Win32Hooks& Win32PlatformHooks() {
+    static Win32Hooks hooks;
+    return hooks;
+}
+
+Platform* NativePlatform() {
+    static Win32Platform p;
+    return &p;
+}
+
+}  // namespace kv

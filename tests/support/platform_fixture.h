@@ -1,0 +1,45 @@
+// A test fixture with the scripted platform installed and a fresh scratch folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/test/test_platform.h"
+#include "shell/messages.h"
+
+namespace kv {
+
+class PlatformTest : public ::testing::Test {
+protected:
+    PlatformTest() : sys(NativePlatform()) {}
+
+    void SetUp() override {
+        sys.Install();
+        ModalDepth = 0;
+        namespace fs = std::filesystem;
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("kinovar-" + std::string(info->test_suite_name()) + "-" + info->name());
+        std::string name = dir.string();
+        for (char& c : name) {
+            if (c == '/' && name.find(':') != std::string::npos) c = '\\';
+        }
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    // A path inside the scratch folder, in the form the platform's files take.
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    TestPlatform sys;
+    std::filesystem::path dir;
+};
+
+}  // namespace kv

@@ -1,0 +1,60 @@
+// kvtool's entry point and command table.
+#include "kvtool.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace kvtool {
+
+namespace {
+
+const Command kCommands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+void PrintUsage(FILE* to) {
+    std::fprintf(to, "usage: kvtool COMMAND [ARGUMENTS]\ncommands:\n");
+    for (const Command& c : kCommands) {
+        if (c.name) std::fprintf(to, "  %s %s\n", c.name, c.usage);
+    }
+}
+
+}  // namespace
+
+int Fail(const char* format, ...) {
+    std::va_list ap;
+    va_start(ap, format);
+    std::fputs("kvtool: ", stderr);
+    std::vfprintf(stderr, format, ap);
+    std::fputc('\n', stderr);
+    va_end(ap);
+    return 1;
+}
+
+int UsageError(const char* command) {
+    for (const Command& c : kCommands) {
+        if (c.name && !std::strcmp(c.name, command)) {
+            std::fprintf(stderr, "usage: kvtool %s %s\n", c.name, c.usage);
+            return 2;
+        }
+    }
+    PrintUsage(stderr);
+    return 2;
+}
+
+}  // namespace kvtool
+
+int main(int argc, char** argv) {
+    using namespace kvtool;
+    if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help")) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    for (const Command& c : kCommands) {
+        if (c.name && !std::strcmp(c.name, argv[1])) return c.run(argc - 1, argv + 1);
+    }
+    Fail("unknown command '%s'", argv[1]);
+    PrintUsage(stderr);
+    return 2;
+}

@@ -1,0 +1,17 @@
+// kvtool: the command-line companion of Kinovar. Each command is one routine in its own file,
+// listed in the table of kvtool.cpp.
+#pragma once
+
+namespace kvtool {
+
+struct Command {
+    const char* name;
+    const char* usage;  // the arguments, for the help text
+    int (*run)(int argc, char** argv);  // argv[0] is the command's name
+};
+
+// Prints "kvtool: <message>" on stderr and returns the exit status 1 (2 for usage errors).
+int Fail(const char* format, ...);
+int UsageError(const char* command);
+
+}  // namespace kvtool
