@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/test/test_platform.h"
@@ -20,12 +21,9 @@ protected:
         ModalDepth = 0;
         namespace fs = std::filesystem;
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("kinovar-" + std::string(info->test_suite_name()) + "-" + info->name());
-        std::string name = dir.string();
-        for (char& c : name) {
-            if (c == '/' && name.find(':') != std::string::npos) c = '\\';
-        }
+        // short names, so that paths fit whole into the 127-byte message lines
+        std::string id = std::string(info->test_suite_name()) + "." + info->name();
+        dir = fs::temp_directory_path() / ("kv" + std::to_string(std::hash<std::string>()(id) % 1000000));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
