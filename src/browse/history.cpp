@@ -1,0 +1,45 @@
+// The display history ring.
+#include "browse/history.h"
+
+#include <cstring>
+
+namespace kv {
+
+DisplayHistoryRing DisplayHistory;
+
+void ClearHistory() { std::memset(&DisplayHistory, 0, sizeof DisplayHistory); }
+
+void RecordInHistory(Handle movie) {
+    DisplayHistoryRing& h = DisplayHistory;
+    if (h.entries[h.current] == movie) return;
+    uint8_t at = (h.newest + 1) & 15;
+    h.entries[at] = movie;
+    h.newest = h.current = at;
+    h.entries[(at + 1) & 15] = kNull;
+}
+
+void ForgetInHistory(Handle movie) {
+    DisplayHistoryRing& h = DisplayHistory;
+    Handle kept[16];
+    int n = 0;
+    for (int i = 1; i <= 16; ++i) {
+        Handle e = h.entries[(h.newest + i) & 15];
+        if (e != kNull && e != movie) kept[n++] = e;
+    }
+    std::memset(h.entries, 0, sizeof h.entries);
+    for (int i = 0; i < n; ++i) h.entries[i] = kept[i];
+    h.newest = h.current = static_cast<uint8_t>((n + 15) & 15);
+}
+
+Handle HistoryNeighbour(int direction) {
+    return DisplayHistory.entries[(DisplayHistory.current + direction) & 15];
+}
+
+Handle StepHistory(int direction) {
+    uint8_t at = (DisplayHistory.current + direction) & 15;
+    if (DisplayHistory.entries[at] == kNull) return kNull;
+    DisplayHistory.current = at;
+    return DisplayHistory.entries[at];
+}
+
+}  // namespace kv

@@ -1,0 +1,477 @@
+// Free space, raw record writes and the movie writers.
+#include "store/writer.h"
+
+#include <cstdio>
+
+#include "browse/history.h"
+#include "index/production_year.h"
+#include "shell/messages.h"
+#include "store/status.h"
+
+namespace kv {
+
+uint8_t MovieRecordBuffer[kMaxRecordLength + 4];
+uint8_t SmallRecordBuffer[kMaxSettingRecord + 1];
+CurrentRecord CurrentRecordArea;
+StoreNotifications StoreNotify;
+
+void LinkFreeNode(Handle node);
+
+namespace {
+
+constexpr uint32_t kMaxWrite = 6656;
+
+FreeNode* Free(Handle h) { return At<FreeNode>(h); }
+
+void DropFreeNode(Handle prev, Handle node) {
+    if (prev == kNull) {
+        Model.freeRecords = Free(node)->next;
+    } else {
+        Free(prev)->next = Free(node)->next;
+    }
+    ArenaFree(node, sizeof(FreeNode));
+}
+
+uint32_t Fail() {
+    StatusWord |= kStatusFatalIo;
+    return kWriteFailed;
+}
+
+// Where a movie of `length` bytes goes, for CommitMovie. Besides the offset it says what must
+// accompany the write so that the file never loses the old record: a free record word to be
+// written right behind the new record in the same write, and a cut of the file afterwards.
+struct Placement {
+    uint32_t offset;      // 0: append at the end of the file
+    uint16_t trailer;     // a FreeRecord word to write after the record, 0 for none
+    uint32_t cutAt;       // truncate the file here after the write, 0 for none
+};
+
+// The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more.
+Handle ChooseFree(uint32_t length, Handle* prevOut) {
+    Handle best = kNull, bestPrev = kNull, prev = kNull;
+    uint32_t bestLeft = 0xFFFFFFFF;
+    for (Handle h = Model.freeRecords; h != kNull; prev = h, h = Free(h)->next) {
+        uint32_t l = Free(h)->length;
+        if (l == length) {
+            *prevOut = prev;
+            return h;
+        }
+        if (l >= length + 2 && l - length < bestLeft) {
+            best = h;
+            bestPrev = prev;
+            bestLeft = l - length;
+        }
+    }
+    *prevOut = bestPrev;
+    return best;
+}
+
+Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
+    Model.undoOffset = 0;  // no undo survives a placement
+    Model.undoLength = 0;
+    Placement p{0, 0, 0};
+    Handle prev;
+    Handle chosen = ChooseFree(length, &prev);
+    if (chosen == kNull) {
+        // the last free record may end the file; it is cut off so the record lands there
+        Handle last = kNull, lastPrev = kNull;
+        for (Handle h = Model.freeRecords; h != kNull; lastPrev = last, last = h, h = Free(h)->next) {}
+        if (last != kNull && Free(last)->offset + Free(last)->length == CatalogueSize) {
+            uint32_t at = Free(last)->offset;
+            if (at == oldOffset && oldOffset != 0) {
+                // The old movie itself ends the file: a longer record is written over it,
+                // extending the file. One byte shorter it could not leave a free record behind,
+                // so it goes after the old one, whose space stays free.
+                if (length > Free(last)->length) {
+                    p.offset = at;
+                    DropFreeNode(lastPrev, last);
+                }
+                return p;
+            }
+            if (TruncateAt(at) == 0) DropFreeNode(lastPrev, last);
+        }
+        return p;
+    }
+    FreeNode* f = Free(chosen);
+    bool isOld = oldOffset != 0 && f->offset == oldOffset;
+    uint16_t expected = static_cast<uint16_t>((isOld ? kBitsMovie : kBitsFree) + f->length);
+    if (VerifyRecordWord(f->offset, expected)) return p;
+    uint32_t at = f->offset;
+    uint32_t left = f->length - length;
+    if (at + f->length == CatalogueSize) {
+        if (isOld) {
+            // rewritten in place at the end: the tail goes once the new record stands
+            p.offset = at;
+            if (left) {
+                p.trailer = FreeRecordWord(left);
+                p.cutAt = at + length;
+            }
+            DropFreeNode(prev, chosen);
+            return p;
+        }
+        if (TruncateAt(at) == 0) DropFreeNode(prev, chosen);
+        return p;
+    }
+    p.offset = at;
+    if (left == 0) {
+        DropFreeNode(prev, chosen);
+        return p;
+    }
+    f->offset = at + length;
+    f->length = static_cast<uint16_t>(left);
+    if (isOld) {
+        // writing this word now would damage the old record before its new form exists
+        p.trailer = FreeRecordWord(left);
+    } else {
+        uint8_t w[2];
+        WriteU16(w, FreeRecordWord(left));
+        WriteAt(&Catalogue, w, 2, f->offset);
+    }
+    return p;
+}
+
+// Writes a record and, when given, the free record word that follows it, in one write.
+uint32_t WriteWithTrailer(const uint8_t* buf, uint32_t length, uint32_t offset, uint16_t trailer) {
+    if (offset < kHeaderSize) {
+        ShowMessage(200, 3);
+        return Fail();
+    }
+    uint32_t total = length + (trailer ? 2 : 0);
+    if (offset > kMaxFileSize || total > kMaxFileSize - offset) {
+        ShowMessage(69);
+        return Fail();
+    }
+    if (trailer) {
+        // the buffer has room for the word behind the longest record
+        std::memmove(MovieRecordBuffer, buf, length);
+        WriteU16(MovieRecordBuffer + length, trailer);
+        buf = MovieRecordBuffer;
+    }
+    if (WriteAt(&Catalogue, buf, total, offset)) return Fail();
+    if (offset + total > CatalogueSize) CatalogueSize = offset + total;
+    return offset;
+}
+
+}  // namespace
+
+// Puts a free record node into the list in offset order.
+void LinkFreeNode(Handle node) {
+    Handle prev = kNull;
+    for (Handle h = Model.freeRecords; h != kNull && Free(h)->offset < Free(node)->offset; h = Free(h)->next) prev = h;
+    if (prev == kNull) {
+        Free(node)->next = Model.freeRecords;
+        Model.freeRecords = node;
+    } else {
+        Free(node)->next = Free(prev)->next;
+        Free(prev)->next = node;
+    }
+}
+
+int VerifyRecordWord(uint32_t offset, uint16_t expected) {
+    if (InRecovery()) return 0;
+    uint8_t w[2];
+    if (ReadAt(w, 2, offset)) return 1;
+    if (ReadU16(w) != expected) {
+        ShowMessage(254, static_cast<int>(offset));
+        return 1;
+    }
+    return 0;
+}
+
+uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) {
+    return PlaceRecord(length, oldOffset).offset;
+}
+
+uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
+    if (where == kPlaceFail) return Fail();
+    if (length == 0 || length > kMaxWrite) {
+        ShowMessage(200, 9);
+        return Fail();
+    }
+    uint32_t offset;
+    if (where == kPlaceEnd) {
+        offset = CatalogueSize;
+    } else if (where == kPlaceChoose) {
+        offset = AllocateFileSpace(length, 0);
+        if (offset == 0) offset = CatalogueSize;
+    } else {
+        offset = where;
+        if (offset > CatalogueSize || length > CatalogueSize - offset) {
+            ShowMessage(200, 3);
+            return Fail();
+        }
+    }
+    return WriteWithTrailer(static_cast<const uint8_t*>(buf), length, offset, 0);
+}
+
+int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
+    uint16_t kindBits = static_cast<uint16_t>(mode & 0xFFFF);
+    bool memoryOnly = (mode & kFreeMemoryOnly) != 0;
+    bool noMerge = (mode & kFreeNoMerge) != 0;
+    if (!memoryOnly && VerifyRecordWord(offset, static_cast<uint16_t>(length + kindBits))) return 1;
+    Handle prev = kNull, partner = kNull;
+    bool before = false;  // this record precedes the partner
+    for (Handle h = Model.freeRecords; h != kNull; prev = h, h = Free(h)->next) {
+        FreeNode* f = Free(h);
+        if (f->offset < offset + length && offset < f->offset + f->length) {
+            ShowMessage(200, 2);
+            return 1;
+        }
+        if (!noMerge && f->length + length <= kMaxRecordLength) {
+            if (f->offset + f->length == offset) {
+                partner = h;
+                break;
+            }
+            if (offset + length == f->offset) {
+                partner = h;
+                before = true;
+                break;
+            }
+        }
+        if (f->offset > offset) break;
+    }
+    uint8_t w[2];
+    if (partner == kNull) {
+        Handle n = ArenaAlloc(sizeof(FreeNode));
+        if (n == kNull) return 1;
+        Free(n)->offset = offset;
+        Free(n)->length = static_cast<uint16_t>(length);
+        LinkFreeNode(n);
+        if (!memoryOnly) {
+            WriteU16(w, FreeRecordWord(length));
+            if (WriteAt(&Catalogue, w, 2, offset)) return 1;
+        }
+        return 0;
+    }
+    FreeNode* f = Free(partner);
+    if (!memoryOnly) {
+        WriteU16(w, FreeRecordWord(length));
+        if (WriteAt(&Catalogue, w, 2, offset)) return 1;
+    }
+    if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return 1;
+    if (before) f->offset = offset;
+    f->length = static_cast<uint16_t>(f->length + length);
+    WriteU16(w, FreeRecordWord(f->length));
+    return WriteAt(&Catalogue, w, 2, f->offset);
+}
+
+void MergeFreeRecords() {
+    Handle h = Model.freeRecords;
+    while (h != kNull) {
+        FreeNode* f = Free(h);
+        Handle next = f->next;
+        if (next != kNull && f->offset + f->length == Free(next)->offset &&
+            f->length + Free(next)->length <= kMaxRecordLength) {
+            if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return;
+            uint32_t sum = f->length + Free(next)->length;
+            f->next = Free(next)->next;
+            ArenaFree(next, sizeof(FreeNode));
+            f->length = static_cast<uint16_t>(sum);
+            uint8_t w[2];
+            WriteU16(w, FreeRecordWord(sum));
+            if (WriteAt(&Catalogue, w, 2, f->offset)) return;
+            continue;  // runs of three or more merge step by step
+        }
+        h = next;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movies
+// ---------------------------------------------------------------------------------------------
+
+Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset) {
+    uint32_t length = RecordLengthOf(ReadU16(image));
+    uint16_t word = ReadU16(image + kMovieWordAt);
+    int n = image[kMovieStaffCountAt];
+    uint32_t names = word & kMovieNamesLengthMask;
+    const char* namesAt = reinterpret_cast<const char*>(image + kMovieHeadSize + kStaffEntrySize * n);
+    Handle h = NewNamedNode(namesAt, kMovieKind, fileOffset, n);
+    if (h == kNull) return kNull;
+    MovieNode* m = At<MovieNode>(h);
+    m->recordLength = static_cast<uint16_t>(length);
+    m->fixedLength = static_cast<uint16_t>(kStaffEntrySize * n + names);
+    m->infoHalf = image[kMovieInfoHalfAt];
+    uint32_t summary = MovieRecordDate(ReadU16(image + kMovieDateAt), word);
+    if (word & kMovieHasStaffMemo) summary |= kSummaryStaffMemo;
+    if (word & kMovieDirectStaff) summary |= kSummaryDirectForm;
+    summary |= static_cast<uint32_t>(image[kMovieGenreAt]) << kSummaryGenreShift;
+    m->summary = summary;
+    m->productionYear = static_cast<uint16_t>(ParseProductionYear(namesAt + names, false));
+    std::memcpy(StaffAt(m, 0), image + kMovieHeadSize, kStaffEntrySize * n);
+    return h;
+}
+
+Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
+    bool rewrite = (oldLengthAndFlag >> 16) == 1;
+    uint32_t oldLength = oldLengthAndFlag & 0xFFFF;
+    uint8_t* image = MovieRecordBuffer;
+    uint32_t length = RecordLengthOf(ReadU16(image));
+    Handle node = MakeMovieNode(image, 0);
+    if (node == kNull) return kNull;
+    MovieNode* m = At<MovieNode>(node);
+    LinkNamed(&Model.movieLists[SlotOfNames(m->names)], node, kMovieKind);
+    for (int i = 0; i < m->staffCount; ++i) {
+        Handle person = StaffPerson(m, i);
+        EncodeStaffEntry(image + kMovieHeadSize + kStaffEntrySize * i, StaffType(m, i),
+                         At<PersonNode>(person)->fileOffset);
+        if (!AddAppearance(person, StaffType(m, i), node)) return kNull;
+    }
+    WriteU16(image + kMovieWordAt, static_cast<uint16_t>(ReadU16(image + kMovieWordAt) | kMovieDirectStaff));
+    m->summary |= kSummaryDirectForm;
+
+    uint32_t offset;
+    if (rewrite) {
+        if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
+        Placement p = PlaceRecord(length, oldOffset);
+        uint32_t at = p.offset ? p.offset : CatalogueSize;
+        offset = WriteWithTrailer(image, length, at, p.trailer);
+        m->fileOffset = offset;
+        if (offset == kWriteFailed) return kNull;
+        if (at != oldOffset) {
+            // only now that the new copy stands does the old record become free space
+            uint8_t w[2];
+            WriteU16(w, FreeRecordWord(oldLength));
+            if (WriteAt(&Catalogue, w, 2, oldOffset)) return kNull;
+        }
+        if (p.cutAt) TruncateAt(p.cutAt);
+    } else {
+        offset = WriteRecordAt(image, length, kPlaceChoose);
+        m->fileOffset = offset;
+        if (offset == kWriteFailed) return kNull;
+    }
+    MergeFreeRecords();
+    ++Model.genreCodeCounts[MovieGenre(m)];
+    if (!rewrite && ++Model.movieCount == 1 && StoreNotify.firstMovie) StoreNotify.firstMovie();
+    if (Model.viewingDatesBuilt) ViewingDateIndexAdd(node);
+    return node;
+}
+
+Handle RewriteMovie(Handle movie) {
+    MovieNode* m = At<MovieNode>(movie);
+    uint32_t offset = m->fileOffset, length = m->recordLength;
+    if (FreeRecordAt(offset, length, kFreeMemoryOnly | kFreeNoMerge)) return kNull;
+    RemoveMovieNode(movie);
+    return CommitMovie(offset, length | 0x10000);
+}
+
+void RemoveMovieNode(Handle movie) {
+    MovieNode* m = At<MovieNode>(movie);
+    if (Model.viewingDatesBuilt && !ViewingDateIndexRemove(movie)) {
+        ShowMessage(200, 26);
+        return;
+    }
+    --Model.genreCodeCounts[MovieGenre(m)];
+    for (int i = 0; i < m->staffCount; ++i) RemoveAppearances(StaffPerson(m, i), movie);
+    UnlinkNode(&Model.movieLists[SlotOfNames(m->names)], movie, MovieNodeSize(m));
+    ForgetInHistory(movie);
+}
+
+void DeleteMovie(Handle movie) {
+    if (InRecovery() || (StatusWord & kStatusMemoEditing) || movie == kNull) return;
+    MovieNode* m = At<MovieNode>(movie);
+    if (ShowMessage(33, MovieTitle(m)) != ReplyAccept) return;
+    uint32_t offset = m->fileOffset, length = m->recordLength;
+    Model.undoOffset = offset;
+    Model.undoLength = length;
+    bool shown = false;
+    Handle select = StoreNotify.selectionAfterDelete ? StoreNotify.selectionAfterDelete(movie, &shown) : kNull;
+    // The record becomes free space first; only then are the person handles (which undo needs)
+    // written over its staff area, so a stop in between never leaves a movie with broken staff.
+    if (FreeRecordAt(offset, length, kBitsMovie) == 0 && m->staffCount) {
+        if (WriteAt(&Catalogue, StaffAt(m, 0), kStaffEntrySize * m->staffCount, offset + kMovieHeadSize)) {
+            Model.undoOffset = 0;
+            Model.undoLength = 0;
+        }
+    }
+    RemoveMovieNode(movie);
+    --Model.movieCount;
+    if (StoreNotify.afterDelete) StoreNotify.afterDelete(Model.movieCount == 0, shown, select);
+    if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+}
+
+void UndoDelete() {
+    if (Model.undoOffset == 0) return;
+    uint32_t length = Model.undoLength;
+    if (ReadAt(MovieRecordBuffer, length, Model.undoOffset)) return;
+    WriteU16(MovieRecordBuffer, static_cast<uint16_t>(kBitsMovie + length));
+    Handle node = CommitMovie(0, 0);
+    if (node != kNull && StoreNotify.showMovie) StoreNotify.showMovie(node);
+}
+
+int ReadMovieFixedPart(uint8_t* buf, Handle movie, Handle person) {
+    MovieNode* m = At<MovieNode>(movie);
+    uint32_t n5 = kStaffEntrySize * m->staffCount;
+    if (ReadAt(buf, kMovieHeadSize + n5, m->fileOffset)) return -1;
+    uint16_t word = ReadU16(buf + kMovieWordAt);
+    bool agree = ReadU16(buf) == m->recordLength && buf[kMovieStaffCountAt] == m->staffCount &&
+                 buf[kMovieInfoHalfAt] == m->infoHalf && buf[kMovieGenreAt] == MovieGenre(m) &&
+                 n5 + (word & kMovieNamesLengthMask) == m->fixedLength &&
+                 MovieRecordDate(ReadU16(buf + kMovieDateAt), word) == MovieDate(m);
+    if (agree) return static_cast<int>(n5);
+    char text[400];
+    if (person != kNull) {
+        std::snprintf(text, sizeof text, "名前情報\n    名前:%s\n    題名:%s", PersonName(At<PersonNode>(person)),
+                      MovieTitle(m));
+    } else {
+        std::snprintf(text, sizeof text, "ジャンル変更%s\n    題名:%s", "", MovieTitle(m));
+    }
+    ShowMessage(46, text);
+    return -2;
+}
+
+int ReadMovieInfo(CurrentRecord* out, Handle movie, int mode) {
+    MovieNode* m = At<MovieNode>(movie);
+    out->infoLength = out->supplementAt = out->imageNameAt = out->staffMemoLength = 0;
+    out->flags = 0;
+    out->text[0] = 0;
+    uint32_t start = m->fileOffset + kMovieHeadSize + m->fixedLength;
+    uint32_t rest = m->recordLength - kMovieHeadSize - m->fixedLength;
+    uint32_t info = 2u * m->infoHalf + 1;
+    if (info > rest) info = rest;
+    bool block = (m->summary & kSummaryStaffMemo) != 0;
+    uint32_t count = mode == 0 ? rest : info + (block && rest >= info + 2 ? 2 : 0);
+    if (ReadAt(out->text, count, start)) return 1;
+    uint32_t d = 0;
+    if (block && count >= info + 2) {
+        d = StaffMemoBlockLength(reinterpret_cast<uint8_t*>(out->text + info));
+        if (d > rest - info) d = rest - info;
+        if (mode == 1 && d > 2) {
+            if (ReadAt(out->text + info + 2, d - 2, kCurrentPosition)) return 1;
+            count = info + d;
+        }
+    }
+    out->text[count] = 0;
+    out->infoLength = static_cast<uint16_t>(info + d);
+    out->staffMemoLength = static_cast<uint16_t>(d);
+    // the first string: year and country, and after a TAB the supplementary information
+    char* first = out->text;
+    size_t firstLength = strnlen(first, info);
+    if (firstLength + 1 < info && first[firstLength + 1] != 0) {
+        out->flags |= kHasImageName;
+        if (Model.imageFolder != kNull) out->imageNameAt = static_cast<uint16_t>(firstLength + 1);
+    }
+    for (size_t i = 0; i < firstLength; ++i) {
+        if (first[i] == '\t') {
+            if (i + 1 < firstLength) {
+                first[i] = 0;
+                out->flags |= kHasSupplement;
+                out->supplementAt = static_cast<uint16_t>(i + 1);
+            }
+            break;
+        }
+    }
+    return 0;
+}
+
+int ReadPersonInfo(Handle person, char* buf) {
+    PersonNode* p = At<PersonNode>(person);
+    buf[0] = 0;
+    if (p->infoLength == 0 || p->fileOffset == 0) return 0;
+    uint32_t at = p->fileOffset + 2 + p->readingLength + static_cast<uint32_t>(std::strlen(PersonName(p))) + 1;
+    if (ReadAt(buf, p->infoLength, at)) return -1;
+    buf[p->infoLength] = 0;
+    return p->infoLength;
+}
+
+}  // namespace kv

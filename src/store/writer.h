@@ -1,0 +1,121 @@
+// Record writing: every change to an open catalogue goes through here. New records go into a
+// free place or at the end, rewritten movies move, freed records become free space that is
+// merged and reused, free space at the end of the file is cut off, and every in-place change is
+// preceded by a check that the bytes on disk are what memory believes.
+//
+// Ordering for safety: whatever the point at which a write sequence stops, the file stays a
+// gap-free run of valid records in which the changed record has its old or its new form. So a
+// moved record is written before its old place is marked free, a record rewritten in place is
+// written with the free record that follows it in one write, and the file is cut only after
+// the new copy stands.
+#pragma once
+
+#include <cstdint>
+
+#include "store/file.h"
+#include "store/model.h"
+
+namespace kv {
+
+// WriteRecordAt placements, besides an explicit offset.
+constexpr uint32_t kPlaceChoose = 0;           // reuse free space, else the end of the file
+constexpr uint32_t kPlaceEnd = 0xFFFFFFFE;     // at the end of the file
+constexpr uint32_t kPlaceFail = 0xFFFFFFFF;    // fail at once
+constexpr uint32_t kWriteFailed = 0xFFFFFFFF;  // WriteRecordAt's failure result
+
+// FreeRecordAt mode bits (besides the record's kind bits in the low 16).
+enum : uint32_t {
+    kFreeMemoryOnly = 0x80000000,  // neither check nor mark on disk unless merged
+    kFreeNoMerge = 0x40000000,
+};
+
+// The buffer in which a complete MovieRecord image is assembled; its staff entries hold person
+// handles until CommitMovie turns them into file offsets. Two bytes of slack carry the free
+// record written behind a record rewritten in place.
+extern uint8_t MovieRecordBuffer[kMaxRecordLength + 4];
+// Alias and setting records are built here.
+extern uint8_t SmallRecordBuffer[kMaxSettingRecord + 1];
+
+// The texts of the displayed movie.
+struct CurrentRecord {
+    uint16_t infoLength;       // information part (2T + 1) plus the staff memo block
+    uint16_t supplementAt;     // where the supplementary information starts in `text`
+    uint16_t imageNameAt;      // where the image file name starts (only with an image folder)
+    uint16_t staffMemoLength;  // D, 0 without a block
+    uint8_t flags;             // kHasImageName, kHasSupplement
+    // information part, staff memo block, memo; NUL-terminated (the memo starts at infoLength)
+    char text[kMaxRecordLength + 2];
+};
+enum : uint8_t {
+    kHasImageName = 0x40,
+    kHasSupplement = 0x80,
+};
+extern CurrentRecord CurrentRecordArea;
+
+// What the windows do when the store changes a movie. Empty entries do nothing; the main
+// window fills them in.
+struct StoreNotifications {
+    // The movie count went from 0 to 1: show and focus the title list (and leave the person
+    // index).
+    void (*firstMovie)() = nullptr;
+    // Before a deletion: the movie to select afterwards when the title index shows the
+    // movie's slot (the one at the selection, or the next when that is the movie itself);
+    // *shown tells whether the slot is shown.
+    Handle (*selectionAfterDelete)(Handle movie, bool* shown) = nullptr;
+    // After a deletion: refresh the views (empty when no movie is left).
+    void (*afterDelete)(bool empty, bool slotShown, Handle select) = nullptr;
+    // After an undo: select and show the restored movie.
+    void (*showMovie)(Handle movie) = nullptr;
+};
+extern StoreNotifications StoreNotify;
+
+// --- free space and raw records ---
+// Returns the offset written, or kWriteFailed (the `fatal I/O flag` is then set).
+uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where);
+// The offset of reused free space for a new record of `length` bytes, or 0: append at the end.
+uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset);
+int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode);
+void MergeFreeRecords();
+// 0 when the RecordWord at `offset` is `expected` (always in recovery mode); otherwise message
+// 254 (the program ends) and 1.
+int VerifyRecordWord(uint32_t offset, uint16_t expected);
+
+// --- movies ---
+// Fills a new movie node's fields from a record image (names, counts, summary, production year,
+// staff entries as they are). The node is not linked.
+Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset);
+// Stores the image in MovieRecordBuffer as a new movie (0, 0) or as the rewrite of the record
+// at oldOffset (oldLengthAndFlag: old length in the low 16 bits, 1 in the high 16).
+Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag);
+Handle RewriteMovie(Handle movie);
+void RemoveMovieNode(Handle movie);
+// The delete command for the movie a pane shows (kNull: none); asks message 33 first.
+void DeleteMovie(Handle movie);
+void UndoDelete();
+// Reads 9 + 5N bytes and checks them against the node: 5N, -1 on a read error, -2 (message 46)
+// when they disagree.
+int ReadMovieFixedPart(uint8_t* buf, Handle movie, Handle person);
+// mode 0: information part, staff memo block and memo; otherwise the information part and the
+// block's head (mode 1: the whole block). 0, or 1 on a read error.
+int ReadMovieInfo(CurrentRecord* out, Handle movie, int mode);
+// The personal information into buf (NUL-terminated); its length, or -1 on a read error.
+int ReadPersonInfo(Handle person, char* buf);
+
+// --- persons, definitions, aliases ---
+int DeletePerson(Handle person);
+// Into the catalogue: the record's offset (stored in the node) or kWriteFailed. Into another
+// file (appended): 0, or 1 on a write error.
+uint32_t WriteDefinition(FileObject* target, Handle node, uint16_t kindBits);
+// Frees the record of a node that is no longer linked, and the node.
+void DeleteDefinition(Handle node, uint16_t kindBits);
+int RewriteDefinitionCode(Handle node, uint16_t kindBits);
+Handle InsertAliasGroup(Handle firstMember, Handle group, uint32_t* sizeOut);
+void DeleteAliasGroup(Handle group);
+// Builds the group's AliasRecord in SmallRecordBuffer (at most 50 members); its length.
+uint32_t BuildAliasRecord(Handle group, bool onlyWithAppearances);
+
+
+// The kind bits of a definition table's records.
+inline uint16_t DefinitionKindBits(bool genre) { return genre ? kBitsGenre : kBitsStaffOrItem; }
+
+}  // namespace kv

@@ -1,0 +1,99 @@
+// The small record writers: persons, definitions, alias groups, and buffered sequential output.
+#include "store/writer.h"
+
+#include "store/append.h"
+
+namespace kv {
+
+int DeletePerson(Handle person) {
+    PersonNode* p = At<PersonNode>(person);
+    if (p->fileOffset == 0) return 0;  // the placeholder has no record
+    uint32_t length = p->infoLength + p->readingLength + static_cast<uint32_t>(std::strlen(PersonName(p))) + 3;
+    if (FreeRecordAt(p->fileOffset, length, kBitsPerson)) return 1;
+    UnlinkNode(&Model.personLists[SlotOfNames(p->names)], person, PersonNodeSize(p));
+    return 0;
+}
+
+uint32_t WriteDefinition(FileObject* target, Handle node, uint16_t kindBits) {
+    DefinitionNode* d = At<DefinitionNode>(node);
+    uint8_t record[4 + kMaxDefinitionName];
+    uint32_t length = BuildDefinitionRecord(record, kindBits, d->code, d->order, d->name);
+    if (target == &Catalogue) {
+        uint32_t offset = WriteRecordAt(record, length, kPlaceChoose);
+        if (offset != kWriteFailed) d->fileOffset = offset;
+        return offset;
+    }
+    return AppendBuffered(target, record, length) ? 1 : 0;
+}
+
+void DeleteDefinition(Handle node, uint16_t kindBits) {
+    DefinitionNode* d = At<DefinitionNode>(node);
+    if (d->fileOffset) FreeRecordAt(d->fileOffset, static_cast<uint32_t>(std::strlen(d->name)) + 4, kindBits);
+    ArenaFree(node, sizeof(DefinitionNode));
+}
+
+int RewriteDefinitionCode(Handle node, uint16_t kindBits) {
+    DefinitionNode* d = At<DefinitionNode>(node);
+    uint16_t word = static_cast<uint16_t>(kindBits + std::strlen(d->name) + 4);
+    if (VerifyRecordWord(d->fileOffset, word)) return 1;
+    uint8_t codeWord[2] = {d->code, d->order};
+    return WriteAt(&Catalogue, codeWord, 2, d->fileOffset + 2);
+}
+
+Handle InsertAliasGroup(Handle firstMember, Handle group, uint32_t* sizeOut) {
+    const char* reading = PersonReading(At<PersonNode>(firstMember));
+    Handle prev = kNull;
+    Handle g = Model.aliasGroups;
+    for (; g != kNull; prev = g, g = At<AliasGroup>(g)->next) {
+        AliasGroup* a = At<AliasGroup>(g);
+        if (AliasMember(a, 0) == firstMember) {
+            *sizeOut = AliasGroupSize(a->memberCount);
+            return prev;
+        }
+        if (std::strcmp(reading, PersonReading(At<PersonNode>(AliasMember(a, 0)))) < 0) break;
+    }
+    *sizeOut = 0;
+    if (group == kNull) {
+        group = ArenaAlloc(AliasGroupSize(2));
+        if (group == kNull) return kNull;
+        At<AliasGroup>(group)->memberCount = 2;
+        SetAliasMember(At<AliasGroup>(group), 0, firstMember);
+    }
+    AliasGroup* n = At<AliasGroup>(group);
+    n->next = g;
+    if (prev == kNull) {
+        Model.aliasGroups = group;
+    } else {
+        At<AliasGroup>(prev)->next = group;
+    }
+    At<PersonNode>(firstMember)->aliasFlags |= kAliasMember | kAliasFirst;
+    return group;
+}
+
+void DeleteAliasGroup(Handle group) {
+    AliasGroup* a = At<AliasGroup>(group);
+    int count = a->memberCount;
+    if (a->fileOffset) FreeRecordAt(a->fileOffset, kAliasMemberSize * count + 2, kBitsAlias);
+    // it may still stand in the alias list
+    Handle* link = &Model.aliasGroups;
+    while (*link != kNull && *link != group) link = &At<AliasGroup>(*link)->next;
+    if (*link == group) *link = a->next;
+    ArenaFree(group, AliasGroupSize(count));
+}
+
+uint32_t BuildAliasRecord(Handle group, bool onlyWithAppearances) {
+    AliasGroup* a = At<AliasGroup>(group);
+    uint32_t offsets[kMaxAliasMembers];
+    int items = 0;
+    for (int i = 0; i < a->memberCount && items < kMaxAliasMembers; ++i) {
+        PersonNode* p = At<PersonNode>(AliasMember(a, i));
+        if (onlyWithAppearances && p->appearances == kNull) {
+            if (i == 0) break;  // without its representative the group means nothing
+            continue;
+        }
+        offsets[items++] = p->fileOffset;
+    }
+    return BuildAliasRecordBytes(SmallRecordBuffer, offsets, items);
+}
+
+}  // namespace kv
