@@ -2,6 +2,7 @@
 #include "store/append.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/platform.h"
 

@@ -1,6 +1,7 @@
 // Constants, defaults, header repairs and record builders of the catalogue file format.
 #include "store/format.h"
 
+#include "index/reading.h"
 #include "shell/text.h"
 
 namespace kv {

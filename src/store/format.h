@@ -83,7 +83,6 @@ extern const uint16_t kDefaultColourPairs[6];
 extern const uint8_t kDefaultColumnWidths[5];
 constexpr uint8_t kMinColumnWidth = 10;
 constexpr uint8_t kMaxColumnWidth = 150;
-constexpr int kSlotCount = 45;  // index slots 0-44; 44 is 他
 
 // `BaseFontHeight` and `FontStep` from the screen's vertical dots per inch, and the default
 // character height of a new catalogue's font words (their sum).

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "index/reading.h"
 #include "store/arena.h"
 #include "store/format.h"
 

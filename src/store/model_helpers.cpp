@@ -95,65 +95,101 @@ void FormatTextItemList(char* out, const char* text, int room, const DefinitionT
 // ViewingDateIndex
 // ---------------------------------------------------------------------------------------------
 
-int ViewingDateIndexAdd(Handle movie) {
-    uint32_t date = MovieDate(At<MovieNode>(movie));
-    uint16_t year = static_cast<uint16_t>(date >> 9);
-    uint16_t month = static_cast<uint16_t>((date >> 5) & 0xF);
-    if (month == 0) month = 1;
-    Handle* link = &Model.viewingDates;
-    while (*link != kNull && At<YearNode>(*link)->year > year) link = &At<YearNode>(*link)->next;
-    if (*link == kNull || At<YearNode>(*link)->year != year) {
-        Handle y = ArenaAlloc(sizeof(YearNode));
-        if (y == kNull) return 1;
-        At<YearNode>(y)->year = year;
-        At<YearNode>(y)->next = *link;
-        *link = y;
+namespace {
+
+// The node lists of the index live in packed arena memory, so links are changed through the
+// handle of the previous node rather than through pointers into the nodes.
+template <class Node>
+void SetNext(Handle* head, Handle prev, Handle value) {
+    if (prev == kNull) {
+        *head = value;
+    } else {
+        At<Node>(prev)->next = value;
     }
-    Handle* mlink = &At<YearNode>(*link)->months;
-    while (*mlink != kNull && At<MonthNode>(*mlink)->month > month) mlink = &At<MonthNode>(*mlink)->next;
-    if (*mlink == kNull || At<MonthNode>(*mlink)->month != month) {
-        Handle m = ArenaAlloc(sizeof(MonthNode));
-        if (m == kNull) return 1;
-        At<MonthNode>(m)->month = month;
-        At<MonthNode>(m)->next = *mlink;
-        *mlink = m;
+}
+
+void YearMonthOf(Handle movie, uint16_t* year, uint16_t* month) {
+    uint32_t date = MovieDate(At<MovieNode>(movie));
+    *year = static_cast<uint16_t>(date >> 9);
+    *month = static_cast<uint16_t>((date >> 5) & 0xF);
+    if (*month == 0) *month = 1;  // a date known only to the year is filed under January
+}
+
+}  // namespace
+
+int ViewingDateIndexAdd(Handle movie) {
+    uint16_t year, month;
+    YearMonthOf(movie, &year, &month);
+    Handle prev = kNull, y = Model.viewingDates;
+    while (y != kNull && At<YearNode>(y)->year > year) {
+        prev = y;
+        y = At<YearNode>(y)->next;
+    }
+    if (y == kNull || At<YearNode>(y)->year != year) {
+        Handle n = ArenaAlloc(sizeof(YearNode));
+        if (n == kNull) return 1;
+        At<YearNode>(n)->year = year;
+        At<YearNode>(n)->next = y;
+        SetNext<YearNode>(&Model.viewingDates, prev, n);
+        y = n;
+    }
+    Handle months = At<YearNode>(y)->months;
+    Handle mprev = kNull, m = months;
+    while (m != kNull && At<MonthNode>(m)->month > month) {
+        mprev = m;
+        m = At<MonthNode>(m)->next;
+    }
+    if (m == kNull || At<MonthNode>(m)->month != month) {
+        Handle n = ArenaAlloc(sizeof(MonthNode));
+        if (n == kNull) return 1;
+        At<MonthNode>(n)->month = month;
+        At<MonthNode>(n)->next = m;
+        SetNext<MonthNode>(&months, mprev, n);
+        At<YearNode>(y)->months = months;
+        m = n;
     }
     Handle l = ArenaAlloc(sizeof(MovieLink));
     if (l == kNull) return 1;
     At<MovieLink>(l)->movie = movie;
-    At<MovieLink>(l)->next = At<MonthNode>(*mlink)->movies;
-    At<MonthNode>(*mlink)->movies = l;
+    At<MovieLink>(l)->next = At<MonthNode>(m)->movies;
+    At<MonthNode>(m)->movies = l;
     return 0;
 }
 
 bool ViewingDateIndexRemove(Handle movie) {
-    uint32_t date = MovieDate(At<MovieNode>(movie));
-    uint16_t year = static_cast<uint16_t>(date >> 9);
-    uint16_t month = static_cast<uint16_t>((date >> 5) & 0xF);
-    if (month == 0) month = 1;
-    Handle* ylink = &Model.viewingDates;
-    while (*ylink != kNull && At<YearNode>(*ylink)->year != year) ylink = &At<YearNode>(*ylink)->next;
-    if (*ylink == kNull) return false;
-    YearNode* y = At<YearNode>(*ylink);
-    Handle* mlink = &y->months;
-    while (*mlink != kNull && At<MonthNode>(*mlink)->month != month) mlink = &At<MonthNode>(*mlink)->next;
-    if (*mlink == kNull) return false;
-    MonthNode* m = At<MonthNode>(*mlink);
-    Handle* link = &m->movies;
-    while (*link != kNull && At<MovieLink>(*link)->movie != movie) link = &At<MovieLink>(*link)->next;
-    if (*link == kNull) return false;
-    Handle dead = *link;
-    *link = At<MovieLink>(dead)->next;
-    ArenaFree(dead, sizeof(MovieLink));
-    if (m->movies == kNull) {
-        Handle deadMonth = *mlink;
-        *mlink = m->next;
-        ArenaFree(deadMonth, sizeof(MonthNode));
+    uint16_t year, month;
+    YearMonthOf(movie, &year, &month);
+    Handle yprev = kNull, y = Model.viewingDates;
+    while (y != kNull && At<YearNode>(y)->year != year) {
+        yprev = y;
+        y = At<YearNode>(y)->next;
     }
-    if (y->months == kNull) {
-        Handle deadYear = *ylink;
-        *ylink = y->next;
-        ArenaFree(deadYear, sizeof(YearNode));
+    if (y == kNull) return false;
+    Handle mprev = kNull, m = At<YearNode>(y)->months;
+    while (m != kNull && At<MonthNode>(m)->month != month) {
+        mprev = m;
+        m = At<MonthNode>(m)->next;
+    }
+    if (m == kNull) return false;
+    Handle lprev = kNull, l = At<MonthNode>(m)->movies;
+    while (l != kNull && At<MovieLink>(l)->movie != movie) {
+        lprev = l;
+        l = At<MovieLink>(l)->next;
+    }
+    if (l == kNull) return false;
+    Handle movies = At<MonthNode>(m)->movies;
+    SetNext<MovieLink>(&movies, lprev, At<MovieLink>(l)->next);
+    At<MonthNode>(m)->movies = movies;
+    ArenaFree(l, sizeof(MovieLink));
+    if (movies == kNull) {
+        Handle months = At<YearNode>(y)->months;
+        SetNext<MonthNode>(&months, mprev, At<MonthNode>(m)->next);
+        At<YearNode>(y)->months = months;
+        ArenaFree(m, sizeof(MonthNode));
+        if (months == kNull) {
+            SetNext<YearNode>(&Model.viewingDates, yprev, At<YearNode>(y)->next);
+            ArenaFree(y, sizeof(YearNode));
+        }
     }
     return true;
 }

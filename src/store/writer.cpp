@@ -44,6 +44,7 @@ struct Placement {
     uint32_t offset;      // 0: append at the end of the file
     uint16_t trailer;     // a FreeRecord word to write after the record, 0 for none
     uint32_t cutAt;       // truncate the file here after the write, 0 for none
+    bool failed;          // a check or a write of the free space failed: write nothing
 };
 
 // The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more.
@@ -69,7 +70,7 @@ Handle ChooseFree(uint32_t length, Handle* prevOut) {
 Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
     Model.undoOffset = 0;  // no undo survives a placement
     Model.undoLength = 0;
-    Placement p{0, 0, 0};
+    Placement p{0, 0, 0, false};
     Handle prev;
     Handle chosen = ChooseFree(length, &prev);
     if (chosen == kNull) {
@@ -95,7 +96,10 @@ Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
     FreeNode* f = Free(chosen);
     bool isOld = oldOffset != 0 && f->offset == oldOffset;
     uint16_t expected = static_cast<uint16_t>((isOld ? kBitsMovie : kBitsFree) + f->length);
-    if (VerifyRecordWord(f->offset, expected)) return p;
+    if (VerifyRecordWord(f->offset, expected)) {
+        p.failed = true;
+        return p;
+    }
     uint32_t at = f->offset;
     uint32_t left = f->length - length;
     if (at + f->length == CatalogueSize) {
@@ -125,7 +129,8 @@ Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
     } else {
         uint8_t w[2];
         WriteU16(w, FreeRecordWord(left));
-        WriteAt(&Catalogue, w, 2, f->offset);
+        // without this word the record written in front would be followed by stale bytes
+        if (WriteAt(&Catalogue, w, 2, f->offset)) p.failed = true;
     }
     return p;
 }
@@ -179,7 +184,8 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected) {
 }
 
 uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) {
-    return PlaceRecord(length, oldOffset).offset;
+    Placement p = PlaceRecord(length, oldOffset);
+    return p.failed ? kPlaceFail : p.offset;
 }
 
 uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
@@ -193,6 +199,7 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
         offset = CatalogueSize;
     } else if (where == kPlaceChoose) {
         offset = AllocateFileSpace(length, 0);
+        if (offset == kPlaceFail) return Fail();
         if (offset == 0) offset = CatalogueSize;
     } else {
         offset = where;
@@ -209,9 +216,9 @@ int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
     bool memoryOnly = (mode & kFreeMemoryOnly) != 0;
     bool noMerge = (mode & kFreeNoMerge) != 0;
     if (!memoryOnly && VerifyRecordWord(offset, static_cast<uint16_t>(length + kindBits))) return 1;
-    Handle prev = kNull, partner = kNull;
+    Handle partner = kNull;
     bool before = false;  // this record precedes the partner
-    for (Handle h = Model.freeRecords; h != kNull; prev = h, h = Free(h)->next) {
+    for (Handle h = Model.freeRecords; h != kNull; h = Free(h)->next) {
         FreeNode* f = Free(h);
         if (f->offset < offset + length && offset < f->offset + f->length) {
             ShowMessage(200, 2);
@@ -324,6 +331,11 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
     if (rewrite) {
         if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
         Placement p = PlaceRecord(length, oldOffset);
+        if (p.failed) {
+            m->fileOffset = kWriteFailed;
+            Fail();
+            return kNull;
+        }
         uint32_t at = p.offset ? p.offset : CatalogueSize;
         offset = WriteWithTrailer(image, length, at, p.trailer);
         m->fileOffset = offset;

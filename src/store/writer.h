@@ -72,7 +72,8 @@ extern StoreNotifications StoreNotify;
 // --- free space and raw records ---
 // Returns the offset written, or kWriteFailed (the `fatal I/O flag` is then set).
 uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where);
-// The offset of reused free space for a new record of `length` bytes, or 0: append at the end.
+// The offset of reused free space for a new record of `length` bytes, or 0: append at the end;
+// kPlaceFail when the free space could not be checked or prepared.
 uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset);
 int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode);
 void MergeFreeRecords();

@@ -75,9 +75,18 @@ void DeleteAliasGroup(Handle group) {
     int count = a->memberCount;
     if (a->fileOffset) FreeRecordAt(a->fileOffset, kAliasMemberSize * count + 2, kBitsAlias);
     // it may still stand in the alias list
-    Handle* link = &Model.aliasGroups;
-    while (*link != kNull && *link != group) link = &At<AliasGroup>(*link)->next;
-    if (*link == group) *link = a->next;
+    Handle prev = kNull, g = Model.aliasGroups;
+    while (g != kNull && g != group) {
+        prev = g;
+        g = At<AliasGroup>(g)->next;
+    }
+    if (g == group) {
+        if (prev == kNull) {
+            Model.aliasGroups = a->next;
+        } else {
+            At<AliasGroup>(prev)->next = a->next;
+        }
+    }
     ArenaFree(group, AliasGroupSize(count));
 }
 

@@ -13,7 +13,7 @@
 namespace kv {
 
 class PlatformTest : public ::testing::Test {
-protected:
+public:
     PlatformTest() : sys(NativePlatform()) {}
 
     void SetUp() override {

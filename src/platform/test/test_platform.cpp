@@ -34,6 +34,7 @@ void TestPlatform::ShortReadNth(int nth, uint32_t bytes) {
 
 void TestPlatform::ClearFaults() {
     faults_.clear();
+    always_.clear();
     crashAfter_ = -1;
     crashed_ = false;
     shortReadNth_ = 0;
@@ -48,6 +49,12 @@ std::vector<std::string> TestPlatform::Texts() const {
 bool TestPlatform::Inject(FileOp op, const std::string& path) {
     ++calls[op];
     injectedError_ = false;
+    auto a = always_.find(op);
+    if (a != always_.end()) {
+        lastError_ = a->second;
+        injectedError_ = true;
+        return true;
+    }
     for (size_t i = 0; i < faults_.size(); ++i) {
         Fault& f = faults_[i];
         if (f.op != op) continue;

@@ -48,6 +48,8 @@ public:
     // to files whose path contains it (empty: all files).
     void FailNth(FileOp op, int nth, uint32_t error = kErrWriteFault,
                  const std::string& pathPart = std::string());
+    // Every call of op fails from now on (until ClearFaults).
+    void FailAlways(FileOp op, uint32_t error = kErrNotEnoughMemory) { always_[op] = error; }
     // After n more file-system changes, drop every change.
     void CrashAfterChanges(int n);
     bool Crashed() const { return crashed_; }
@@ -123,6 +125,7 @@ private:
     std::deque<int> answers_;
     std::deque<int> loadErrorAnswers_;
     std::vector<Fault> faults_;
+    std::map<FileOp, uint32_t> always_;
     int crashAfter_ = -1;
     bool crashed_ = false;
     int shortReadNth_ = 0;

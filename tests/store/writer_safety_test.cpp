@@ -1,0 +1,255 @@
+// Data safety of every write sequence: each write is failed in turn, and the machine is
+// stopped after each change, and the file must still be a gap-free run of valid records with
+// every other record intact and the changed record in its old or its new form. A long random
+// run of registrations, rewrites, deletions and undos keeps file and model in agreement.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <set>
+
+#include "store/store_fixture.h"
+
+namespace kv {
+namespace {
+
+class SafetyTest : public StoreTest {
+public:
+    // A catalogue with persons, definitions, free space in the middle and at the end.
+    void Populate() {
+        p1 = AddPerson("ｱｵｷ", "青木", "\x19" "1950");
+        p2 = AddPerson("ｲｼﾀﾞ", "石田");
+        p3 = AddPerson("ｳｴﾀﾞ", "上田");
+        int r;
+        staffType = InsertDefinition(&Model.staffTypes, "監督", 0x0001, &r);
+        WriteDefinition(&Catalogue, staffType, kBitsStaffOrItem);
+        first = AddMovie("ｱ", "最初", {{1, p1}, {2, p2}}, std::string(300, 'a'));
+        gap = AddMovie("ｶ", "隙間", {}, std::string(500, 'g'));
+        middle = AddMovie("ｻ", "真中", {{1, p3}}, std::string(200, 'm'));
+        gap2 = AddMovie("ｼ", "隙間2", {}, std::string(100, 'h'));
+        last = AddMovie("ﾀ", "最後", {{2, p1}}, std::string(400, 'z'));
+        sys.QueueAnswer(kIdYes);
+        DeleteMovie(gap);   // 500-odd bytes free in the middle
+        sys.QueueAnswer(kIdYes);
+        DeleteMovie(gap2);  // a free record right behind `middle`
+        ASSERT_FALSE(StatusWord & kStatusFatalIo);
+    }
+
+    struct Scenario {
+        const char* name;
+        std::function<void(SafetyTest*)> setup;  // after Populate
+        std::function<void(SafetyTest*)> op;
+    };
+
+    std::vector<FileRecord> RunScenario(const Scenario& s) {
+        CreateCatalogue();
+        Populate();
+        s.setup(this);
+        return Records();
+    }
+
+    // Runs the operation, whatever fatal end or refusal it meets.
+    void RunOp(const Scenario& s) {
+        for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdYes);
+        try {
+            s.op(this);
+        } catch (const FatalExitCalled&) {
+        }
+    }
+
+    static std::set<std::pair<uint32_t, std::string>> Kept(const std::vector<FileRecord>& recs) {
+        std::set<std::pair<uint32_t, std::string>> k;
+        for (const FileRecord& r : recs) {
+            if (RecordKindOf(r.word) != kKindFree) k.insert({r.offset, r.bytes});
+        }
+        return k;
+    }
+
+    void CheckOutcome(const std::string& what, const std::vector<FileRecord>& before,
+                      const std::vector<FileRecord>& expected) {
+        std::vector<FileRecord> actual;
+        std::string why;
+        ASSERT_TRUE(WalkRecords(FileBytes(), &actual, &why)) << what << ": " << why;
+        auto b = Kept(before), e = Kept(expected), a = Kept(actual);
+        for (auto& r : b) {
+            if (e.count(r)) {
+                EXPECT_TRUE(a.count(r)) << what << ": the record at " << r.first << " was lost";
+            }
+        }
+        for (auto& r : a) {
+            EXPECT_TRUE(b.count(r) || e.count(r)) << what << ": a record at " << r.first << " in neither form";
+        }
+        bool changed = false, someForm = false;
+        for (auto& r : b) {
+            if (!e.count(r)) {
+                changed = true;
+                someForm |= a.count(r) > 0;
+            }
+        }
+        bool added = false;
+        for (auto& r : e) {
+            if (!b.count(r)) {
+                added = true;
+                someForm |= a.count(r) > 0;
+            }
+        }
+        if (changed && added) {
+            EXPECT_TRUE(someForm) << what << ": the changed record is gone in both forms";
+        }
+    }
+
+    void Exercise(const Scenario& s) {
+        std::vector<FileRecord> before = RunScenario(s);
+        RunOp(s);
+        ASSERT_FALSE(StatusWord & kStatusFatalIo) << s.name << " failed without a fault";
+        std::vector<FileRecord> expected = Records();
+        ExpectConsistent();
+        ASSERT_NE(Kept(before), Kept(expected)) << s.name << " changed nothing";
+
+        for (int n = 1;; ++n) {
+            RunScenario(s);
+            int writesBefore = sys.calls[FileOp::Write];
+            sys.FailNth(FileOp::Write, n, kErrWriteFault, "cat.dat");
+            RunOp(s);
+            bool hit = sys.calls[FileOp::Write] - writesBefore >= n;
+            sys.ClearFaults();
+            CheckOutcome(std::string(s.name) + ", write " + std::to_string(n) + " failing", before, expected);
+            if (!hit) break;
+            ASSERT_LT(n, 50);
+        }
+        for (int n = 0;; ++n) {
+            RunScenario(s);
+            int changesBefore = sys.changes;
+            sys.CrashAfterChanges(n);
+            RunOp(s);
+            bool crashed = sys.changes - changesBefore > n;
+            sys.ClearFaults();
+            CheckOutcome(std::string(s.name) + ", stopped after " + std::to_string(n) + " changes", before, expected);
+            if (!crashed) break;
+            ASSERT_LT(n, 50);
+        }
+    }
+
+    Handle p1 = kNull, p2 = kNull, p3 = kNull, staffType = kNull;
+    Handle first = kNull, gap = kNull, middle = kNull, gap2 = kNull, last = kNull, target = kNull;
+};
+
+auto none = [](SafetyTest*) {};
+
+TEST_F(SafetyTest, EveryWriteSequenceKeepsTheFileWhole) {
+    const Scenario scenarios[] = {
+        {"register into free space", none, [](SafetyTest* t) { t->AddMovie("ﾅ", "新", {{1, t->p2}}, std::string(100, 'n')); }},
+        {"register at the end", none, [](SafetyTest* t) { t->AddMovie("ﾅ", "長", {}, std::string(3000, 'n')); }},
+        {"rewrite elsewhere", none, [](SafetyTest* t) { t->RewriteWithMemo(t->first, 450); }},
+        {"rewrite in place, shorter", none, [](SafetyTest* t) { t->RewriteWithMemo(t->first, 250); }},
+        {"rewrite in place, longer into the free record behind",
+         none, [](SafetyTest* t) { t->RewriteWithMemo(t->middle, 260); }},
+        {"rewrite at the end, shorter", none, [](SafetyTest* t) { t->RewriteWithMemo(t->last, 100); }},
+        {"rewrite at the end, longer", none, [](SafetyTest* t) { t->RewriteWithMemo(t->last, 900); }},
+        {"rewrite at the end, one byte shorter", none, [](SafetyTest* t) { t->RewriteWithMemo(t->last, 399); }},
+        {"delete with merging", none, [](SafetyTest* t) { DeleteMovie(t->middle); }},
+        {"delete the last", none, [](SafetyTest* t) { DeleteMovie(t->last); }},
+        {"undo", [](SafetyTest* t) {
+             t->sys.QueueAnswer(kIdYes);
+             DeleteMovie(t->first);
+         },
+         [](SafetyTest*) { UndoDelete(); }},
+        {"delete a person", none, [](SafetyTest* t) { DeletePerson(t->p2); }},
+        {"write a definition", none, [](SafetyTest*) {
+             int r;
+             Handle d = InsertDefinition(&Model.movieItems, "上映時間", 0x83, &r);
+             WriteDefinition(&Catalogue, d, kBitsStaffOrItem);
+         }},
+        {"recode a definition", none, [](SafetyTest* t) {
+             At<DefinitionNode>(t->staffType)->order = 3;
+             RewriteDefinitionCode(t->staffType, kBitsStaffOrItem);
+         }},
+        {"write an alias record", none, [](SafetyTest* t) {
+             uint32_t size;
+             Handle g = InsertAliasGroup(t->p1, kNull, &size);
+             SetAliasMember(At<AliasGroup>(g), 1, t->p3);
+             uint32_t n = BuildAliasRecord(g, true);
+             At<AliasGroup>(g)->fileOffset = WriteRecordAt(SmallRecordBuffer, n, kPlaceChoose);
+         }},
+        {"delete an alias group", [](SafetyTest* t) {
+             uint32_t size;
+             Handle g = InsertAliasGroup(t->p1, kNull, &size);
+             SetAliasMember(At<AliasGroup>(g), 1, t->p3);
+             uint32_t n = BuildAliasRecord(g, true);
+             At<AliasGroup>(g)->fileOffset = WriteRecordAt(SmallRecordBuffer, n, kPlaceChoose);
+             t->target = g;
+         },
+         [](SafetyTest* t) { DeleteAliasGroup(t->target); }},
+    };
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        Exercise(s);
+    }
+}
+
+TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
+    std::mt19937 rng(20261218);
+    std::vector<Handle> persons;
+    for (int i = 0; i < 12; ++i) persons.push_back(AddPerson(("P" + std::to_string(i)).c_str(), "人"));
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    auto movies = [&] {
+        std::vector<Handle> all;
+        for (int s = 0; s < kSlotCount; ++s)
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) all.push_back(h);
+        return all;
+    };
+    auto endMovie = [&]() -> Handle {
+        for (Handle h : movies())
+            if (At<MovieNode>(h)->fileOffset + At<MovieNode>(h)->recordLength == CatalogueSize) return h;
+        return kNull;
+    };
+    int counts[5] = {};
+    for (int step = 0; step < 600; ++step) {
+        std::vector<Handle> all = movies();
+        int what = all.empty() ? 0 : pick(10);
+        if (what < 4) {  // register
+            std::vector<std::pair<uint8_t, Handle>> staff;
+            for (int k = pick(6); k > 0; --k) staff.push_back({static_cast<uint8_t>(pick(4)), persons[pick(12)]});
+            std::string reading = std::string(1, static_cast<char>(0xB1 + pick(44)));
+            ASSERT_NE(AddMovie(reading.c_str(), ("M" + std::to_string(step)).c_str(), staff,
+                               std::string(static_cast<size_t>(pick(4) == 0 ? pick(6000) : pick(300)), 'x')),
+                      kNull);
+            ++counts[0];
+        } else if (what < 7) {  // rewrite: longer, shorter, 1 or 2 bytes shorter, at the end or not
+            Handle m = pick(3) == 0 && endMovie() != kNull ? endMovie() : all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
+            MovieNode* n = At<MovieNode>(m);
+            uint32_t base = n->recordLength;
+            std::vector<std::pair<uint8_t, Handle>> staff;
+            for (int i = 0; i < n->staffCount; ++i) staff.push_back({StaffType(n, i), StaffPerson(n, i)});
+            std::string reading = MovieReading(n), title = MovieTitle(n);
+            uint32_t empty = BuildMovie(reading.c_str(), title.c_str(), staff);
+            int64_t memo = static_cast<int64_t>(base) - empty;
+            switch (pick(4)) {
+            case 0: memo += 1 + pick(800); break;
+            case 1: memo -= pick(static_cast<int>(memo) + 1); break;
+            case 2: memo -= 1; break;
+            default: memo -= 2; break;
+            }
+            if (memo < 0) memo = 0;
+            if (empty + memo > kMaxRecordLength) memo = kMaxRecordLength - empty;
+            ASSERT_GT(BuildMovie(reading.c_str(), title.c_str(), staff, std::string(static_cast<size_t>(memo), 'r')), 0u);
+            ASSERT_NE(RewriteMovie(m), kNull);
+            ++counts[1];
+        } else if (what < 9) {
+            sys.QueueAnswer(kIdYes);
+            DeleteMovie(all[static_cast<size_t>(pick(static_cast<int>(all.size())))]);
+            ++counts[2];
+        } else {
+            UndoDelete();
+            ++counts[3];
+        }
+        ASSERT_FALSE(StatusWord & kStatusFatalIo) << "step " << step;
+        ExpectConsistent();
+        if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "after step " << step;
+    }
+    EXPECT_GT(counts[1], 50);
+    EXPECT_GT(counts[2], 50);
+}
+
+}  // namespace
+}  // namespace kv
