@@ -1,0 +1,792 @@
+// The load pass: the record walk, the record readers, the checks of strings, and the
+// resolution of references afterwards.
+#include "store/loader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "index/dates.h"
+#include "index/production_year.h"
+#include "platform/platform.h"
+#include "shell/messages.h"
+#include "shell/text.h"
+#include "store/file.h"
+#include "store/model.h"
+#include "store/status.h"
+#include "store/writer.h"
+
+namespace kv {
+
+int LightErrorCount = 0;
+uint32_t MoviesRead = 0;
+
+namespace {
+
+// One record at a time, followed by two zero bytes so that texts running to the record's end
+// read as NUL-terminated.
+uint8_t g_record[kMaxRecordLength + 8];
+
+// The load-time offset table: (person handle, record offset) pairs in blocks of 4096. Records
+// are read in file order, so each block is ascending and covers higher offsets than the blocks
+// made before it; the newest block comes first.
+constexpr int kPairsPerBlock = 4096;
+struct OffsetPair {
+    Handle person;
+    uint32_t offset;
+};
+struct OffsetBlock {
+    OffsetBlock* next;
+    uint32_t count;
+    OffsetPair pairs[kPairsPerBlock];
+};
+OffsetBlock* g_offsets = nullptr;
+
+// Nodes read but not yet linked: each slot's nodes in file order. They are put into their
+// sorted places in one pass after the walk (see LinkReadNodes).
+std::vector<Handle> g_pendingMovies[kSlotCount];
+std::vector<Handle> g_pendingPersons[kSlotCount];
+// Alias groups waiting for their members, the newest first.
+Handle g_pendingAliases = kNull;
+
+void FreeOffsetTable() {
+    while (g_offsets) {
+        OffsetBlock* next = g_offsets->next;
+        Sys().FreeMemory(g_offsets);
+        g_offsets = next;
+    }
+}
+
+bool AddOffset(Handle person, uint32_t offset) {
+    if (!g_offsets || g_offsets->count == kPairsPerBlock) {
+        auto* b = static_cast<OffsetBlock*>(AllocBlock(sizeof(OffsetBlock)));
+        if (!b) return false;
+        b->next = g_offsets;
+        b->count = 0;
+        g_offsets = b;
+    }
+    g_offsets->pairs[g_offsets->count++] = {person, offset};
+    return true;
+}
+
+Handle FindPersonAt(uint32_t offset) {
+    for (OffsetBlock* b = g_offsets; b; b = b->next) {
+        if (b->count == 0 || b->pairs[0].offset > offset) continue;
+        uint32_t lo = 0, hi = b->count;
+        while (lo < hi) {
+            uint32_t mid = (lo + hi) / 2;
+            if (b->pairs[mid].offset < offset) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return lo < b->count && b->pairs[lo].offset == offset ? b->pairs[lo].person : kNull;
+    }
+    return kNull;
+}
+
+int CompareKeys(const char* a, const char* b) {
+    for (int nuls = 0;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x != y) return x < y ? -1 : 1;
+        if (x == 0 && ++nuls == 2) return 0;
+    }
+}
+
+// Links the nodes read into their slot lists in the order that inserting them one by one in
+// file order gives: ascending names; equal movies in file order; of equal persons the first
+// read, then the later ones each placed directly after that first one (so newest first).
+void LinkReadNodes() {
+    for (int s = 0; s < kSlotCount; ++s) {
+        std::vector<Handle>& movies = g_pendingMovies[s];
+        std::stable_sort(movies.begin(), movies.end(), [](Handle a, Handle b) {
+            return CompareKeys(At<MovieNode>(a)->names, At<MovieNode>(b)->names) < 0;
+        });
+        Handle prev = kNull;
+        for (Handle h : movies) {
+            LinkAfter(&Model.movieLists[s], prev, h);
+            prev = h;
+        }
+        movies.clear();
+        movies.shrink_to_fit();
+
+        std::vector<Handle>& persons = g_pendingPersons[s];
+        std::stable_sort(persons.begin(), persons.end(), [](Handle a, Handle b) {
+            return CompareKeys(At<PersonNode>(a)->names, At<PersonNode>(b)->names) < 0;
+        });
+        for (size_t i = 0; i < persons.size();) {
+            size_t j = i + 1;
+            while (j < persons.size() &&
+                   CompareKeys(At<PersonNode>(persons[i])->names, At<PersonNode>(persons[j])->names) == 0)
+                ++j;
+            std::reverse(persons.begin() + static_cast<long>(i) + 1, persons.begin() + static_cast<long>(j));
+            i = j;
+        }
+        prev = kNull;
+        for (Handle h : persons) {
+            LinkAfter(&Model.personLists[s], prev, h);
+            prev = h;
+        }
+        persons.clear();
+        persons.shrink_to_fit();
+    }
+}
+
+// Appends a node to its pending slot; false when memory ran out.
+bool Pend(std::vector<Handle>& slot, Handle node) {
+    try {
+        slot.push_back(node);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+void DropPendingNodes() {
+    for (int s = 0; s < kSlotCount; ++s) {
+        g_pendingMovies[s].clear();
+        g_pendingPersons[s].clear();
+    }
+    g_pendingAliases = kNull;
+}
+
+void MarkItemsUsed(const uint8_t* text, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+        if (text[i] < 0x20) Model.usage[text[i] & 0x0F] |= kUsageItemUsed;
+    }
+}
+
+int Invalid() { return InRecovery() ? 0 : -1; }
+
+void DefinitionError(const char* label, uint32_t offset, const char* name) {
+    char text[128];
+    int cut = static_cast<int>(WholeCharPrefix(name, 40));
+    std::snprintf(text, sizeof text, "%s定義(0x%X) : %.*s", label, offset, cut, name);
+    ReportLightError(42, text);
+}
+
+int ReadFree(uint32_t offset, uint32_t length) {
+    if (InRecovery()) return 0;  // free space is scanned like damage, never trusted
+    // the previous free record, when it ends here, takes this one in
+    Handle last = kNull;
+    for (Handle h = Model.freeRecords; h != kNull; h = At<FreeNode>(h)->next) last = h;
+    if (last != kNull) {
+        FreeNode* f = At<FreeNode>(last);
+        if (f->offset + f->length == offset && f->length + length <= kMaxRecordLength) {
+            f->length = static_cast<uint16_t>(f->length + length);
+            uint8_t w[2];
+            WriteU16(w, FreeRecordWord(f->length));
+            if (WriteAt(&Catalogue, w, 2, f->offset)) return -3;
+            return static_cast<int>(length);
+        }
+    }
+    Handle n = ArenaAlloc(sizeof(FreeNode));
+    if (n == kNull) return -2;
+    At<FreeNode>(n)->offset = offset;
+    At<FreeNode>(n)->length = static_cast<uint16_t>(length);
+    if (last == kNull) {
+        Model.freeRecords = n;
+    } else {
+        At<FreeNode>(last)->next = n;
+    }
+    return static_cast<int>(length);
+}
+
+int ReadPerson(uint32_t offset, uint32_t length) {
+    const char* text = reinterpret_cast<const char*>(g_record + 2);
+    uint32_t names = CheckNames(text, length - 2, true);
+    if (names == 0) return Invalid();
+    uint32_t info = length - 2 - names;
+    if (InRecovery() && info && CheckText(text + names, info + 1, 0x10)) return 0;
+    Handle node = NewNamedNode(text, kPersonKind, offset, 0);
+    if (node == kNull) return -2;
+    At<PersonNode>(node)->infoLength = static_cast<uint16_t>(info);
+    if (!Pend(g_pendingPersons[SlotOfNames(text)], node)) return -2;
+    if (info) MarkItemsUsed(g_record + 2 + names, info);
+    if (!AddOffset(node, offset)) return -2;
+    return static_cast<int>(length);
+}
+
+int ReadAlias(uint32_t offset, uint32_t length) {
+    if (InRecovery() || (length - 2) % kAliasMemberSize) return Invalid();
+    int n = static_cast<int>((length - 2) / kAliasMemberSize);
+    if (n > 1) {
+        Handle g = ArenaAlloc(AliasGroupSize(n));
+        if (g == kNull) return -2;
+        AliasGroup* a = At<AliasGroup>(g);
+        a->fileOffset = offset;
+        a->memberCount = static_cast<uint16_t>(n);
+        a->next = g_pendingAliases;
+        g_pendingAliases = g;
+    }
+    return static_cast<int>(length);
+}
+
+int ReadDefinition(uint32_t offset, uint32_t length) {
+    uint16_t word = ReadU16(g_record);
+    if (length - 3 <= 1) return Invalid();
+    char name[kMaxDefinitionName + 8];
+    uint32_t nameLength = length - 4;
+    std::memcpy(name, g_record + 4, nameLength);
+    name[nameLength] = 0;
+    if (InRecovery() && CheckText(name, nameLength + 1, 0)) return 0;
+    uint8_t c = g_record[2];
+    uint16_t codeWord = ReadU16(g_record + 2);
+    if (word & kDefinitionFamilyBit) {
+        bool item = (c & kDetailItemBit) != 0;
+        const char* label = item ? "詳細項目名" : "スタッフ種別名";
+        if ((!item && c > 0x3F) || (item && (c & 7) == 0)) {
+            DefinitionError(label, offset, name);
+            return static_cast<int>(length);
+        }
+        DefinitionTable* t = !item ? &Model.staffTypes : (c & kPersonItemBit) ? &Model.personItems : &Model.movieItems;
+        int result;
+        Handle node = InsertDefinition(t, name, codeWord, &result);
+        if (result == -3) return -2;
+        if (result != 0) {
+            DefinitionError(label, offset, name);
+            return static_cast<int>(length);
+        }
+        Model.usage[c & t->codeMask] |= t->definedBit;
+        DefinitionNode* d = At<DefinitionNode>(node);
+        d->fileOffset = offset;
+        d->code = c;
+        d->order = g_record[3];
+        return static_cast<int>(length);
+    }
+    // a genre
+    if (c == 0 || ((c & 0xF0) && (c & 0x0F))) {
+        DefinitionError("ジャンル名", offset, name);
+        return static_cast<int>(length);
+    }
+    GenreLevel& level = Model.genres[(c & 0x0F) ? 1 : 0];
+    int number = (c & 0x0F) ? c : c >> 4;
+    if (FindGenreByName(level.byNumber, name) <= kMaxGenres || level.byNumber[number] != kNull) {
+        DefinitionError("ジャンル名", offset, name);
+        return static_cast<int>(length);
+    }
+    Handle node = NewDefinitionNode(name);
+    if (node == kNull) return -2;
+    DefinitionNode* d = At<DefinitionNode>(node);
+    d->fileOffset = offset;
+    d->code = c;
+    d->order = g_record[3];
+    level.byNumber[number] = node;
+    // after every genre of a lower order, before those of an equal or higher one
+    int at = 0;
+    while (at < level.count && At<DefinitionNode>(level.byOrder[at])->order < d->order) ++at;
+    for (int i = level.count; i > at; --i) level.byOrder[i] = level.byOrder[i - 1];
+    level.byOrder[at] = node;
+    ++level.count;
+    return static_cast<int>(length);
+}
+
+int ReadSetting(uint32_t offset, uint32_t length) {
+    char text[kMaxSettingRecord + 8];
+    uint32_t textLength = length - 4;
+    if (length >= 4) std::memcpy(text, g_record + 4, textLength);
+    text[length >= 4 ? textLength : 0] = 0;
+    if (g_record[2] == kSettingImageFolder) {
+        if (length - 3 <= 1) {
+            DefinitionError("画像フォルダ", offset, text);
+            return static_cast<int>(length);
+        }
+        if (InRecovery() && Sys().FileAttributes(text) == kInvalidAttributes) return 0;
+        Handle copy = ArenaAlloc(textLength + 1);
+        if (copy == kNull) return -2;
+        std::memcpy(ArenaPtr(copy), text, textLength + 1);
+        if (Model.imageFolder != kNull) ArenaFree(Model.imageFolder, Model.imageFolderLength);
+        Model.imageFolder = copy;
+        Model.imageFolderLength = textLength + 1;
+        Model.imageFolderOffset = offset;
+        return static_cast<int>(length);
+    }
+    if (InRecovery()) return 0;
+    if (textLength + 1 < 2 || textLength + 1 > 32 || length < 4) {
+        DefinitionError("フォント名", offset, text);
+        return static_cast<int>(length);
+    }
+    uint8_t id = g_record[3];
+    Handle font = FindFontByFace(text);
+    if (font == kNull) font = FindFontById(id);
+    if (font == kNull) font = AddFont(text);
+    if (font == kNull) return -2;
+    FontNode* f = At<FontNode>(font);
+    if (f->id != 255) {
+        DefinitionError("フォント名", offset, text);
+        return static_cast<int>(length);
+    }
+    f->recordOffset = offset;
+    f->id = id;
+    return static_cast<int>(length);
+}
+
+// The strict date check of forced reading: with a day of 0 read as 1 (and then a month of 0
+// read as 1) the date must exist and not lie after today.
+bool DateAcceptable(uint16_t dateWord, uint16_t movieWord) {
+    int day = (movieWord & kMovieDayMask) >> kMovieDayShift;
+    if (day == 0 && dateWord == 0) return true;
+    int year = dateWord >> 4, month = dateWord & 0xF;
+    if (day == 0) {
+        day = 1;
+        if (month == 0) month = 1;
+    }
+    if (!IsValidDate(year, month, day)) return false;
+    return PackDate(year, month, day) <= TodayDate();
+}
+
+int ReadMovie(uint32_t offset, uint32_t length) {
+    if (length < kMovieHeadSize) return Invalid();
+    uint8_t* r = g_record;
+    uint16_t word = ReadU16(r + kMovieWordAt);
+    uint32_t n = r[kMovieStaffCountAt];
+    uint32_t t = r[kMovieInfoHalfAt];
+    uint32_t names = word & kMovieNamesLengthMask;
+    int64_t remaining = static_cast<int64_t>(length) - names - kStaffEntrySize * n - kMovieHeadSize;
+    if (remaining <= 0 || remaining - (2 * t + 1) < 0) return Invalid();
+    remaining -= 2 * t + 1;
+    bool block = (word & kMovieHasStaffMemo) != 0;
+    if (block && !(remaining >= 6 && n != 0)) {
+        if (!InRecovery()) return -1;
+        block = false;
+    }
+    const char* namesAt = reinterpret_cast<const char*>(r + kMovieHeadSize + kStaffEntrySize * n);
+    if (CheckNames(namesAt, names, false) == 0) return Invalid();
+    const uint8_t* info = reinterpret_cast<const uint8_t*>(namesAt) + names;
+    const uint8_t* blockAt = info + 2 * t + 1;
+    uint32_t d = 0;
+    if (block) {
+        d = StaffMemoBlockLength(blockAt);
+        if (d < kMinStaffMemoBlock || d > remaining) {
+            if (!InRecovery()) return -1;
+            block = false;
+            d = 0;
+        }
+    }
+    remaining -= d;
+    if (!block) word &= static_cast<uint16_t>(~kMovieHasStaffMemo);
+    uint32_t infoLength = 2 * t + 1;
+    size_t firstLength = strnlen(reinterpret_cast<const char*>(info), infoLength);
+    if (InRecovery()) {
+        if (!DateAcceptable(ReadU16(r + kMovieDateAt), word)) return 0;
+        bool direct = (word & kMovieDirectStaff) != 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint8_t* e = r + kMovieHeadSize + kStaffEntrySize * i;
+            if (!direct && (e[0] & 0x3F) >= kSlotCount) return 0;
+            StaffEntry s = DecodeStaffEntry(e, direct);
+            if (s.offset < kHeaderSize || s.offset >= CatalogueSize) return 0;
+        }
+        if (firstLength == infoLength) return 0;  // no NUL in the information part
+        const char* first = reinterpret_cast<const char*>(info);
+        const char* tab = static_cast<const char*>(std::memchr(first, '\t', firstLength));
+        if (tab) {
+            std::string head(first, static_cast<size_t>(tab - first));
+            if (CheckText(head.c_str(), static_cast<uint32_t>(head.size()) + 1, 0)) return 0;
+            if (CheckText(tab + 1, static_cast<uint32_t>(first + firstLength - tab), 0x20)) return 0;
+        } else if (CheckText(first, static_cast<uint32_t>(firstLength) + 1, 0)) {
+            return 0;
+        }
+        if (firstLength + 1 < infoLength) {
+            if (info[infoLength - 1] != 0) return 0;
+            uint32_t end = infoLength - 1;
+            if (end >= 1 && info[end - 1] == 0 && end - 1 > firstLength + 1) --end;  // the padding NUL
+            uint32_t between = end - static_cast<uint32_t>(firstLength) - 1;
+            if (between && CheckText(first + firstLength + 1, between + 1, 0)) return 0;
+        }
+        if (remaining > 0) {
+            // the memo runs to the record's end, followed by the buffer's zero bytes
+            if (CheckText(reinterpret_cast<const char*>(blockAt + d), static_cast<uint32_t>(remaining) + 1, 0xC0))
+                return 0;
+        }
+    }
+    WriteU16(r + kMovieWordAt, word);
+    Handle node = MakeMovieNode(r, offset);
+    if (node == kNull) return -2;
+    if (!Pend(g_pendingMovies[SlotOfNames(At<MovieNode>(node)->names)], node)) return -2;
+    uint8_t genre = r[kMovieGenreAt];
+    ++Model.genreCodeCounts[genre];
+    Model.usage[genre >> 4] |= kUsageGenreUsed;
+    Model.usage[16 + (genre & 0x0F)] |= kUsageGenreUsed;
+    const uint8_t* tab = static_cast<const uint8_t*>(std::memchr(info, '\t', firstLength));
+    if (tab) MarkItemsUsed(tab + 1, static_cast<uint32_t>(info + firstLength - tab - 1));
+    ++MoviesRead;
+    return static_cast<int>(length);
+}
+
+}  // namespace
+
+uint32_t CheckNames(const char* text, uint32_t length, bool person) {
+    const char* nul = static_cast<const char*>(std::memchr(text, 0, length));
+    if (!nul) return 0;
+    uint32_t reading = static_cast<uint32_t>(nul - text) + 1;
+    if (reading < 2 || reading > 255) return 0;
+    const char* name = nul + 1;
+    const char* end = static_cast<const char*>(std::memchr(name, 0, length - reading));
+    if (!end) return 0;
+    uint32_t nameLength = static_cast<uint32_t>(end - name) + 1;
+    if (nameLength < 2) return 0;
+    if (InRecovery()) {
+        if (CheckText(name, nameLength, 0)) return 0;
+        for (const char* p = text; p < nul; ++p) {
+            unsigned char c = static_cast<unsigned char>(*p);
+            bool ok = (c >= 0x20 && c <= 0x7E) || (c >= 0xB1 && c <= 0xDF);
+            if (!person && (c == ' ' || (c >= 'a' && c <= 'z'))) ok = false;
+            if (!ok) return 0;
+        }
+    }
+    return reading + nameLength;
+}
+
+int CheckText(const char* text, uint32_t length, unsigned mode) {
+    if (length == 0 || text[length - 1] != 0) return 1;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    uint32_t end = length - 1;
+    for (uint32_t i = 0; i < end; ++i) {
+        unsigned char c = p[i];
+        if (IsLeadByte(c) && i + 1 < end) {
+            ++i;  // a double-byte pair is always accepted
+            continue;
+        }
+        if ((c >= 0x20 && c <= 0x7E) || (c >= 0xA1 && c <= 0xDF)) continue;
+        if (c >= 0x7F) return 1;
+        if (!(mode & 0xF0)) return 1;
+        if (c == '\t' && (mode & 0x40)) continue;
+        if (mode & 0x80) {
+            if (c == '\n') continue;
+            if (c == '\r' && i + 1 < end && p[i + 1] == '\n') {
+                ++i;
+                continue;
+            }
+        }
+        if ((mode & 0x20) && c >= 0x10 && c <= 0x17) continue;
+        if ((mode & 0x10) && !(mode & 0x20) && (c == 0x10 || (c >= 0x19 && c <= 0x1F))) continue;
+        return 1;
+    }
+    return 0;
+}
+
+void ReportLightError(int code, const char* text) {
+    if (InRecovery()) return;
+    if (++LightErrorCount <= 5) ShowMessage(code, text);
+}
+
+int ReadRecord(uint32_t offset) {
+    if (offset + 2 > CatalogueSize || offset + 2 < offset) return Invalid();
+    if (ReadAt(g_record, 2, offset)) return -3;
+    uint16_t word = ReadU16(g_record);
+    if (!RecordWordValid(word, offset, CatalogueSize)) return Invalid();
+    uint32_t length = RecordLengthOf(word);
+    int kind = RecordKindOf(word);
+    if (kind == kKindFree) return ReadFree(offset, length);
+    if (length == 2 && kind >= kKindPerson && kind <= kKindSetting) return Invalid();
+    if (length > 2 && ReadAt(g_record + 2, length - 2, offset + 2)) return -3;
+    g_record[length] = g_record[length + 1] = 0;
+    switch (kind) {
+    case kKindMovie: return ReadMovie(offset, length);
+    case kKindPerson: return ReadPerson(offset, length);
+    case kKindAlias: return ReadAlias(offset, length);
+    case kKindDefinition: return ReadDefinition(offset, length);
+    case kKindSetting: return ReadSetting(offset, length);
+    default: return Invalid();
+    }
+}
+
+namespace {
+
+bool InFreshGroup(Handle person, const Handle* members, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (members[i] == person) return true;
+    }
+    return false;
+}
+
+// Resolves one pending alias group; false when memory or the file failed.
+void ResolveAliasGroup(Handle group, bool* readFailed) {
+    AliasGroup* a = At<AliasGroup>(group);
+    int n = a->memberCount;
+    uint32_t length = kAliasMemberSize * static_cast<uint32_t>(n) + 2;
+    uint8_t rec[256];
+    if (ReadAt(rec, length, a->fileOffset)) {
+        *readFailed = true;
+        ArenaFree(group, AliasGroupSize(n));
+        return;
+    }
+    Handle members[kMaxAliasMembers + 1];
+    const char* firstName = "";
+    bool ignore = false;
+    for (int i = 0; i < n; ++i) {
+        Handle p = FindPersonAt(ReadU32(rec + 3 + kAliasMemberSize * i));
+        if (p == kNull || (At<PersonNode>(p)->aliasFlags & kAliasMember) || InFreshGroup(p, members, i)) {
+            ignore = true;
+            if (p != kNull && !*firstName) firstName = PersonName(At<PersonNode>(p));
+            break;
+        }
+        if (i == 0) firstName = PersonName(At<PersonNode>(p));
+        members[i] = p;
+    }
+    if (ignore) {
+        char text[160];
+        std::snprintf(text, sizeof text, "別名参照(0x%X)\n    %s", a->fileOffset, firstName);
+        ReportLightError(43, text);
+        ArenaFree(group, AliasGroupSize(n));  // the record stays in the file, ignored
+        return;
+    }
+    int kept = 0;
+    bool firstDropped = false;
+    for (int i = 0; i < n; ++i) {
+        if (At<PersonNode>(members[i])->appearances == kNull) {
+            if (i == 0) firstDropped = true;
+            continue;
+        }
+        SetAliasMember(a, kept++, members[i]);
+    }
+    if (kept < n) {
+        if (firstDropped || kept <= 1) {
+            a->memberCount = static_cast<uint16_t>(n);
+            DeleteAliasGroup(group);
+            return;
+        }
+        if (!InRecovery() && VerifyRecordWord(a->fileOffset, static_cast<uint16_t>(kBitsAlias + length)) == 0) {
+            // the shortened record and the free record of the cut-off bytes go out in one write
+            uint8_t out[256];
+            uint32_t offsets[kMaxAliasMembers];
+            for (int i = 0; i < kept; ++i) offsets[i] = At<PersonNode>(AliasMember(a, i))->fileOffset;
+            uint32_t shorter = BuildAliasRecordBytes(out, offsets, kept);
+            WriteU16(out + shorter, FreeRecordWord(length - shorter));
+            WriteAt(&Catalogue, out, shorter + 2, a->fileOffset);
+        }
+        a->memberCount = static_cast<uint16_t>(kept);
+    }
+    LinkAliasGroup(group);
+    for (int i = 0; i < a->memberCount; ++i)
+        At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
+}
+
+// Removes the definitions nothing uses; those after a removed one move up in order.
+void DropUnusedDefinitions(DefinitionTable* t) {
+    Handle prev = kNull;
+    int removed = 0;
+    for (Handle h = t->head; h != kNull;) {
+        DefinitionNode* d = At<DefinitionNode>(h);
+        Handle next = d->next;
+        uint8_t& usage = Model.usage[d->code & t->codeMask];
+        if (!(usage & t->usedBit)) {
+            usage = static_cast<uint8_t>(usage & ~t->definedBit);
+            if (prev == kNull) {
+                t->head = next;
+            } else {
+                At<DefinitionNode>(prev)->next = next;
+            }
+            DeleteDefinition(h, kBitsStaffOrItem);
+            ++removed;
+        } else {
+            if (removed) {
+                d->order = static_cast<uint8_t>(d->order - removed);
+                RewriteDefinitionCode(h, kBitsStaffOrItem);
+            }
+            prev = h;
+        }
+        h = next;
+    }
+}
+
+void DropUnusedGenres() {
+    for (int level = 0; level < 2; ++level) {
+        GenreLevel& g = Model.genres[level];
+        for (int number = 1; number <= kMaxGenres; ++number) {
+            Handle node = g.byNumber[number];
+            if (node == kNull || (Model.usage[level * 16 + number] & kUsageGenreUsed)) continue;
+            g.byNumber[number] = kNull;
+            int at = 0;
+            while (at < g.count && g.byOrder[at] != node) ++at;
+            for (int i = at; i + 1 < g.count; ++i) {
+                g.byOrder[i] = g.byOrder[i + 1];
+                At<DefinitionNode>(g.byOrder[i])->order = static_cast<uint8_t>(i);
+                RewriteDefinitionCode(g.byOrder[i], kBitsGenre);
+            }
+            if (at < g.count) g.byOrder[--g.count] = kNull;
+            DeleteDefinition(node, kBitsGenre);
+        }
+    }
+}
+
+void DropUnusedFonts() {
+    Handle prev = kNull;
+    for (Handle h = Model.fonts; h != kNull;) {
+        FontNode* f = At<FontNode>(h);
+        Handle next = f->next;
+        bool used = f->id == 0;
+        for (int i = 0; i < 5 && !used; ++i) used = (CurrentHeader.fontWords[i] >> 8) == f->id;
+        if (!used && f->recordOffset) {
+            FreeRecordAt(f->recordOffset, static_cast<uint32_t>(std::strlen(f->face)) + 4, kBitsSetting);
+            if (prev == kNull) {
+                Model.fonts = next;
+            } else {
+                At<FontNode>(prev)->next = next;
+            }
+            ArenaFree(h, sizeof(FontNode));
+        } else {
+            prev = h;
+        }
+        h = next;
+    }
+}
+
+}  // namespace
+
+int ResolveReferences() {
+    bool placeholderNeeded = false;
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
+            MovieNode* m = At<MovieNode>(h);
+            bool direct = (m->summary & kSummaryDirectForm) != 0;
+            const char* label = nullptr;
+            for (int i = 0; i < m->staffCount; ++i) {
+                StaffEntry e = DecodeStaffEntry(StaffAt(m, i), direct);
+                uint8_t type = e.type;
+                if (type >= kStaffTypeCodes) {
+                    type = 0;
+                    label = "スタッフ種別";
+                } else if (!(Model.usage[type] & kUsageStaffDefined)) {
+                    label = "スタッフ種別";
+                }
+                Model.usage[type] |= kUsageStaffUsed;
+                Handle person = FindPersonAt(e.offset);
+                if (person == kNull) {
+                    person = PlaceholderPerson();
+                    if (person == kNull) return 1;
+                    placeholderNeeded = true;
+                    label = "スタッフ";
+                }
+                SetStaff(m, i, type, person);
+                if (!AddAppearance(person, type, h)) return 1;
+            }
+            uint8_t genre = MovieGenre(m);
+            if (!label && genre != 0) {
+                if (Model.genres[0].byNumber[genre >> 4] == kNull ||
+                    ((genre & 0x0F) && Model.genres[1].byNumber[genre & 0x0F] == kNull))
+                    label = "ジャンル";
+            }
+            if (label) {
+                char text[400];
+                std::snprintf(text, sizeof text, "%s名参照(0x%X)\n    題名：%s\n", label, m->fileOffset, MovieTitle(m));
+                ReportLightError(43, text);
+            }
+        }
+    }
+    // alias groups, in the order of the pending list
+    bool readFailed = false;
+    for (Handle g = g_pendingAliases; g != kNull;) {
+        Handle next = At<AliasGroup>(g)->next;
+        At<AliasGroup>(g)->next = kNull;
+        if (!readFailed) {
+            ResolveAliasGroup(g, &readFailed);
+        } else {
+            ArenaFree(g, AliasGroupSize(At<AliasGroup>(g)->memberCount));
+        }
+        g = next;
+    }
+    g_pendingAliases = kNull;
+    ArrangeKnownCountries();
+    if (InRecovery()) return 0;
+
+    if (!placeholderNeeded) {
+        for (int s = 0; s < kSlotCount; ++s) {
+            for (Handle h = Model.personLists[s]; h != kNull;) {
+                Handle next = At<PersonNode>(h)->next;
+                if (At<PersonNode>(h)->appearances == kNull && DeletePerson(h)) return 0;
+                h = next;
+            }
+        }
+    }
+    DropUnusedDefinitions(&Model.staffTypes);
+    DropUnusedDefinitions(&Model.movieItems);
+    DropUnusedDefinitions(&Model.personItems);
+    if (Model.genres[0].count == 0 && Model.genres[1].count > 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "ジャンル1未定義(0x%X)", At<DefinitionNode>(Model.genres[1].byOrder[0])->fileOffset);
+        ReportLightError(43, text);
+    }
+    DropUnusedGenres();
+    DropUnusedFonts();
+    return 0;
+}
+
+int LoadCatalogue() {
+    LightErrorCount = 0;
+    MoviesRead = 0;
+    DropPendingNodes();
+    Sys().WaitCursor(true);
+    bool progress = false;
+    int result = -2;
+    const char* severe = nullptr;
+    char severeText[64];
+    do {
+        uint32_t size = Sys().FileSize(Catalogue.handle);
+        if (size == 0xFFFFFFFF || size < kHeaderSize || size > kMaxFileSize) {
+            severe = "040 無効なファイルです";
+            break;
+        }
+        CatalogueSize = size;
+        if (ReadAt(&CurrentHeader, kHeaderSize, 0)) break;
+        if (std::memcmp(CurrentHeader.magic, kOldCatalogueMagic, 8) == 0) {
+            ShowMessage(1);
+            break;
+        }
+        if (std::memcmp(CurrentHeader.magic, kCatalogueMagic, 8) != 0 && !InRecovery()) {
+            severe = "040 無効なファイルです";
+            break;
+        }
+        uint32_t unit = 0, steps = 0;
+        if (size >= 0x100000 || InRecovery()) {
+            char caption[300];
+            std::snprintf(caption, sizeof caption, "Kinovar - %s", Catalogue.displayName);
+            Sys().ProgressOpen(caption, InRecovery() ? "有効なレコードを検索しています" : "ファイルを読み込んでいます");
+            progress = true;
+            unit = size / 100;
+        }
+        uint32_t offset = kHeaderSize;
+        bool failed = false;
+        while (offset < CatalogueSize) {
+            if (unit && offset / unit > steps) {
+                ++steps;
+                Sys().ProgressStep();
+            }
+            int r = ReadRecord(offset);
+            if (r > 0) {
+                offset += static_cast<uint32_t>(r);
+            } else if (r == 0 && InRecovery()) {
+                ++offset;
+            } else if (r == -1) {
+                std::snprintf(severeText, sizeof severeText, "041 データ・エラー[重傷] (0x%X)", offset);
+                severe = severeText;
+                failed = true;
+                break;
+            } else {
+                failed = true;
+                break;
+            }
+        }
+        if (failed) break;
+        LinkReadNodes();
+        if (ResolveReferences()) break;
+        Model.movieCount = MoviesRead;
+        result = 0;
+    } while (false);
+    DropPendingNodes();
+    FreeOffsetTable();
+    if (severe) {
+        char caption[300];
+        std::snprintf(caption, sizeof caption, "Kinovar - %s", Catalogue.displayName);
+        result = Sys().AskLoadError(severe, caption) == 1 ? -1 : -2;
+    }
+    Sys().WaitCursor(false);
+    if (progress) Sys().ProgressClose();
+    return result;
+}
+
+}  // namespace kv
