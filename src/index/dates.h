@@ -20,7 +20,8 @@ constexpr int kLastYear = 4095;
 // Each part is cut to its field.
 constexpr PackedDate PackDate(int year, int month, int day) {
     return ((static_cast<uint32_t>(year) << 9) & kYearMask) |
-           ((static_cast<uint32_t>(month) << 5) & kMonthMask) | (static_cast<uint32_t>(day) & kDayMask);
+           ((static_cast<uint32_t>(month) << 5) & kMonthMask) |
+           (static_cast<uint32_t>(day) & kDayMask);
 }
 constexpr int DateYear(PackedDate d) { return static_cast<int>((d & kYearMask) >> 9); }
 constexpr int DateMonth(PackedDate d) { return static_cast<int>((d & kMonthMask) >> 5); }

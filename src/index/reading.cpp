@@ -150,7 +150,7 @@ int NormalizeReading(char* out, const char* reading, int capacity, unsigned opti
                 (p[1] == '.' || (p[1] >= 'a' && p[1] <= 'z')) && IsPlainAscii(p + 1)) {
                 size_t n = std::strlen(reinterpret_cast<const char*>(p));
                 if (n > static_cast<size_t>(room - len)) n = static_cast<size_t>(room - len);
-                std::memcpy(out + len, p, n);
+                std::memmove(out + len, p, n);
                 len += static_cast<int>(n);
                 break;
             }

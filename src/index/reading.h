@@ -27,6 +27,7 @@ constexpr unsigned char kKeyN = 0xDF;
 // 0 or less writes nothing). Returns the key's length, or -1 when a character met on the way
 // cannot be part of a key (a double-byte character missing from the table, a control byte, a
 // lone lead byte, a byte with no key value); out then holds the part converted so far.
+// A key is never longer than its reading, so out may be the reading's own buffer.
 int NormalizeReading(char* out, const char* reading, int capacity, unsigned options);
 
 // `IndexSlot`s: 0 to 43 the kana rows ア to ワ, 44 the others (他).

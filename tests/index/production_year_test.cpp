@@ -147,7 +147,9 @@ TEST_F(ProductionYearTest, KeepsYearTextsAndCountries) {
 }
 
 TEST_F(ProductionYearTest, GroupLeadersKeepTheirZeroCount) {
-    for (const char* t : {"1999米", "1999米", "1999米/英", "2000日本"}) ParseProductionYear(t, false);
+    for (const char* t : {"1999米", "1999米", "1999米/英", "2000日本"}) {
+        ParseProductionYear(t, false);
+    }
     ArrangeKnownCountries();
     const std::vector<CountryText>& c = KnownProductions().countries;
     ASSERT_EQ(c.size(), 3u);
@@ -178,8 +180,8 @@ std::vector<std::pair<uint32_t, std::string>> Flat(const std::vector<CountryText
 }
 
 TEST(ArrangeCountries, LeadersFirstThenTheirFollowers) {
-    std::vector<CountryText> v = Countries({{2, "アメリカ/イギリス"}, {10, "アメリカ"}, {1, "日本/フランス"},
-                                            {8, "日本"}, {2, "香港"}});
+    std::vector<CountryText> v = Countries(
+        {{2, "アメリカ/イギリス"}, {10, "アメリカ"}, {1, "日本/フランス"}, {8, "日本"}, {2, "香港"}});
     ArrangeCountries(v);
     std::vector<std::pair<uint32_t, std::string>> expected = {
         {0, "アメリカ"}, {0, "日本"}, {0, "香港"}, {2, "アメリカ/イギリス"}, {1, "日本/フランス"},
@@ -188,7 +190,8 @@ TEST(ArrangeCountries, LeadersFirstThenTheirFollowers) {
 }
 
 TEST(ArrangeCountries, EqualCountsByLengthLaterFirst) {
-    std::vector<CountryText> v = Countries({{1, "英"}, {1, "米"}, {1, "カナダ"}, {1, "仏"}, {3, "イタリア"}});
+    std::vector<CountryText> v =
+        Countries({{1, "英"}, {1, "米"}, {1, "カナダ"}, {1, "仏"}, {3, "イタリア"}});
     ArrangeCountries(v);
     std::vector<std::pair<uint32_t, std::string>> expected = {
         {0, "イタリア"}, {0, "仏"}, {0, "米"}, {0, "英"}, {0, "カナダ"},
@@ -226,7 +229,8 @@ std::vector<CountryText> ArrangeByMoving(std::vector<CountryText> v) {
         }
         i = behind;
     }
-    std::stable_partition(list.begin(), list.end(), [](const CountryText& c) { return c.uses == 0; });
+    std::stable_partition(list.begin(), list.end(),
+                          [](const CountryText& c) { return c.uses == 0; });
     return list;
 }
 
@@ -240,7 +244,8 @@ TEST(ArrangeCountries, AgreesWithMovingEntriesOneByOne) {
             std::string text;
             int len = 1 + static_cast<int>(rng() % 4);
             for (int c = 0; c < len; ++c) text += pieces[rng() % 4];
-            bool seen = std::any_of(v.begin(), v.end(), [&](const CountryText& e) { return e.text == text; });
+            bool seen = std::any_of(v.begin(), v.end(),
+                                    [&](const CountryText& e) { return e.text == text; });
             if (!seen) v.push_back({1 + static_cast<uint32_t>(rng() % 4), text});
         }
         std::vector<CountryText> expected = ArrangeByMoving(v);

@@ -55,9 +55,11 @@ TEST(ReadingTable, ConvertsEveryRowOfTheSyllabary) {
     struct Case {
         std::string reading, key;
     } cases[] = {
-        {"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん",
+        {"あいうえおかきくけこさしすせそたちつてとなにぬねの"
+         "はひふへほまみむめもやゆよらりるれろわをん",
          plain},
-        {"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲン",
+        {"アイウエオカキクケコサシスセソタチツテトナニヌネノ"
+         "ハヒフヘホマミムメモヤユヨラリルレロワヲン",
          plain},
         {"がぎぐげござじずぜぞだぢづでどばびぶべぼ", "ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ"},
         {"ガギグゲゴザジズゼゾダヂヅデドバビブベボ", "ｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾊﾋﾌﾍﾎ"},
@@ -180,6 +182,21 @@ TEST(NormalizeReading, StopsWhenTheOutputIsFull) {
     EXPECT_EQ(NormalizeReading(&untouched, "ｱ", 0, 0), 0);
     EXPECT_EQ(NormalizeReading(&untouched, "ｱ", -5, 0), 0);
     EXPECT_EQ(untouched, 'z');
+}
+
+TEST(NormalizeReading, WorksInPlace) {
+    struct Case {
+        std::string reading;
+        unsigned options;
+    } cases[] = {{"がっこう J.Smith", kKeepLatinNames}, {"ｽﾀｰ ｳｫｰｽﾞ", 0}, {"う゛ぃーＡｂ", 0}};
+    for (const Case& c : cases) {
+        std::vector<char> buf(c.reading.begin(), c.reading.end());
+        buf.push_back(0);
+        int n = NormalizeReading(buf.data(), buf.data(), static_cast<int>(buf.size()), c.options);
+        Result expected = Normalize(c.reading, c.options);
+        EXPECT_EQ(n, expected.length) << c.reading;
+        EXPECT_EQ(std::string(buf.data()), expected.key) << c.reading;
+    }
 }
 
 TEST(IndexSlot, FirstByteGivesTheSlot) {
