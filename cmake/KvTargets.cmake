@@ -1,9 +1,11 @@
 # Helpers shared by the subsystem lists.
 #
 # kv_core_sources(file ...)      adds core files (paths relative to src/) to the kvcore library
-# kv_test(name SOURCES f ... [LIBS l ...] [GUI])
+# kv_test(name SOURCES f ... [LIBS l ...] [GUI] [PROPERTIES p v ...])
 #                                one GoogleTest program; in the Windows build it runs under Wine.
-#                                GUI tests exist only in the Windows build.
+#                                GUI tests exist only in the Windows build. PROPERTIES are set on
+#                                every test case of the program, e.g. RESOURCE_LOCK registry for
+#                                tests that must not run beside others using the same resource.
 
 function(kv_src out)
   set(_r)
@@ -19,7 +21,7 @@ function(kv_core_sources)
 endfunction()
 
 function(kv_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(T_GUI AND NOT KV_WINDOWS)
     return()
   endif()
@@ -27,5 +29,5 @@ function(kv_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} kvtestsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300)
+                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
 endfunction()
