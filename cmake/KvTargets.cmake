@@ -3,9 +3,11 @@
 # kv_core_sources(file ...)      adds core files (paths relative to src/) to the kvcore library
 # kv_test(name SOURCES f ... [LIBS l ...] [GUI] [PROPERTIES p v ...])
 #                                one GoogleTest program; in the Windows build it runs under Wine.
-#                                GUI tests exist only in the Windows build. PROPERTIES are set on
-#                                every test case of the program, e.g. RESOURCE_LOCK registry for
-#                                tests that must not run beside others using the same resource.
+#                                GUI tests exist only in the Windows build, and they run one at a
+#                                time (RESOURCE_LOCK desktop): they share one Wine desktop, whose
+#                                focus and activation another program's windows would take away.
+#                                PROPERTIES are further ctest properties for every test case, such
+#                                as RESOURCE_LOCK for tests of the core that share some resource.
 
 function(kv_src out)
   set(_r)
@@ -28,6 +30,13 @@ function(kv_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kvtestsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  set(_props TIMEOUT 300 ${T_PROPERTIES})
+  if(T_GUI)
+    if("RESOURCE_LOCK" IN_LIST T_PROPERTIES)
+      message(FATAL_ERROR "kv_test(${name}): GUI tests already hold the desktop lock")
+    endif()
+    list(APPEND _props RESOURCE_LOCK desktop)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 300 ${T_PROPERTIES})
+                       PROPERTIES ${_props})
 endfunction()
