@@ -69,6 +69,21 @@ std::string ValueOf(const std::string& path) {
     return buf;
 }
 
+// Sets an empty access list on the key (locked) so that nobody may open it, or a null one, which
+// grants everything again. Its owner may always change the list.
+void LockKey(const std::string& path, bool locked) {
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    SECURITY_DESCRIPTOR sd;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    ACL empty;
+    InitializeAcl(&empty, sizeof empty, ACL_REVISION);
+    // a null list grants everything again
+    SetSecurityDescriptorDacl(&sd, TRUE, locked ? &empty : nullptr, FALSE);
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
 class RemoverTest : public ::testing::Test {
 protected:
     void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kMaker); }
@@ -113,6 +128,21 @@ TEST_F(RemoverTest, SubkeysWithSubkeysOfTheirOwnAreRemovedAsWholeTrees) {
     EXPECT_FALSE(KeyExists(kMaker));
 }
 
+TEST_F(RemoverTest, TreeThatCannotBeDeletedEndsTheRemovalWithTheFailure) {
+    MakeProgramSettings();
+    // a key that cannot be opened, with a subkey: nothing can empty it
+    const std::string locked = std::string(kProduct) + "\\Profile\\Locked";
+    MakeKey(locked + "\\Inner");
+    LockKey(locked, true);
+    EXPECT_EQ(RemoveSettings(), RemovalOutcome::Failed);
+    // it gave up at the first subkey: the later ones and the maker key are still there
+    EXPECT_TRUE(KeyExists(std::string(kProduct) + "\\Profile"));
+    EXPECT_TRUE(KeyExists(std::string(kProduct) + "\\RecentFiles"));
+    LockKey(locked, false);
+    EXPECT_EQ(RemoveSettings(), RemovalOutcome::Removed);
+    EXPECT_FALSE(KeyExists(kMaker));
+}
+
 TEST_F(RemoverTest, ProductKeyMissingUnderAnExistingMakerKeyFails) {
     MakeKey(std::string(kMaker) + "\\Other", "kept");
     EXPECT_EQ(RemoveSettings(), RemovalOutcome::Failed);
@@ -121,18 +151,15 @@ TEST_F(RemoverTest, ProductKeyMissingUnderAnExistingMakerKeyFails) {
 
 // kvclean.exe itself: one box without owner, captioned "Kinovar削除", and the status 0.
 TEST_F(RemoverTest, ProgramReportsEachOutcomeInItsBoxAndEndsWithZero) {
-    struct Run {
-        const char* text;
-        bool keysAfter;
-    };
-    const Run runs[] = {
-        {"レジストリから Kinovarプログラム 情報を削除しました", false},
-        {"Kinovar のレジストリ情報の削除に失敗しました", false},
+    // the first run removes the settings, the second finds nothing to remove
+    const char* texts[] = {
+        "レジストリから Kinovarプログラム 情報を削除しました",
+        "Kinovar のレジストリ情報の削除に失敗しました",
     };
     MakeProgramSettings();
     std::string path = kvtest::BesideThisProgram(KV_KVCLEAN_EXE);
-    for (const Run& run : runs) {
-        SCOPED_TRACE(run.text);
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
         std::string line = "\"" + path + "\"";
         STARTUPINFOA si{};
         si.cb = sizeof si;
@@ -149,7 +176,7 @@ TEST_F(RemoverTest, ProgramReportsEachOutcomeInItsBoxAndEndsWithZero) {
         if (box) {
             kvtest::SeenBox seen = kvtest::Inspect(box);
             EXPECT_EQ(seen.caption, "Kinovar削除");
-            EXPECT_EQ(seen.text, run.text);
+            EXPECT_EQ(seen.text, text);
             EXPECT_EQ(seen.buttons, std::vector<int>{IDOK});
             EXPECT_EQ(seen.owner, nullptr);
             kvtest::ClickButton(box, IDOK);
@@ -163,7 +190,7 @@ TEST_F(RemoverTest, ProgramReportsEachOutcomeInItsBoxAndEndsWithZero) {
         CloseHandle(pi.hThread);
         CloseHandle(pi.hProcess);
         EXPECT_EQ(code, 0u);
-        EXPECT_EQ(KeyExists(kMaker), run.keysAfter);
+        EXPECT_FALSE(KeyExists(kMaker));
     }
 }
 
