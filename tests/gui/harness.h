@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -83,7 +84,7 @@ private:
     std::mutex mutex_;
     std::condition_variable stop_;
     bool stopping_ = false;
-    bool watchdogFired_ = false;
+    std::atomic<bool> watchdogFired_{false};
     std::thread watchdog_;
 };
 
