@@ -2,7 +2,7 @@
 # g++ converts the literals itself. clang (the fuzzing build) cannot, so there the source tree
 # is first copied through tools/cp932lit, which writes the same CP932 bytes as octal escapes.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP932)
+  add_compile_options("$<$<COMPILE_LANGUAGE:C,CXX>:-finput-charset=UTF-8;-fexec-charset=CP932>")
   set(KV_SOURCE_ROOT ${CMAKE_SOURCE_DIR}/src)
   set(KV_CONVERTED_SOURCES OFF)
 else()

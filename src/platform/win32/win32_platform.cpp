@@ -20,6 +20,22 @@ HANDLE H(OsFile f) {
     return g_files[f];
 }
 
+// MessageBoxA owned by the main window. While a modal dialog is open the main window is
+// disabled; Wine enables a box's owner again when the box closes, which would leave the main
+// window usable under the dialog and move the activation to it. So a disabled owner is disabled
+// again and the window that was active before gets the activation back.
+int OwnedMessageBox(const char* text, const char* caption, UINT style) {
+    HWND owner = static_cast<HWND>(Win32PlatformHooks().mainWindow);
+    bool ownerDisabled = owner && !IsWindowEnabled(owner);
+    HWND active = GetActiveWindow();
+    int result = MessageBoxA(owner, text, caption, style);
+    if (ownerDisabled && IsWindow(owner) && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        if (active && IsWindow(active)) SetActiveWindow(active);
+    }
+    return result;
+}
+
 class Win32Platform : public Platform {
 public:
     Win32Platform() {
@@ -125,8 +141,7 @@ public:
         return {st.wYear, st.wMonth, st.wDay};
     }
     int ShowBox(const char* text, const char* caption, uint32_t style) override {
-        return MessageBoxA(static_cast<HWND>(Win32PlatformHooks().mainWindow), text, caption,
-                           style);
+        return OwnedMessageBox(text, caption, style);
     }
     int ShowPlainBox(const char* text, const char* caption, uint32_t style) override {
         HWND owner = GetFocus();
@@ -157,8 +172,7 @@ public:
     int AskLoadError(const char* text, const char* caption) override {
         if (Win32PlatformHooks().askLoadError) return Win32PlatformHooks().askLoadError(text, caption);
         MessageBeep(0);
-        int r = MessageBoxA(static_cast<HWND>(Win32PlatformHooks().mainWindow), text, caption,
-                            MB_YESNO | MB_DEFBUTTON2);
+        int r = OwnedMessageBox(text, caption, MB_YESNO | MB_DEFBUTTON2);
         return r == IDYES ? 1 : 2;
     }
     void ProgressOpen(const char* caption, const char* text) override {

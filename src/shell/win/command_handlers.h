@@ -1,0 +1,58 @@
+// The handlers of the main window's commands, one routine per command. Each is called with the
+// parameters of the WM_COMMAND message that carried the command.
+#pragma once
+
+#include <windows.h>
+
+namespace kv {
+
+using CommandHandler = void (*)(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- file ---
+void OnNewCatalogue(HWND window, WPARAM wParam, LPARAM lParam);
+void OnOpenCatalogue(HWND window, WPARAM wParam, LPARAM lParam);   // with the file dialog
+void OnOpenPath(HWND window, WPARAM wParam, LPARAM lParam);        // the path comes with it
+void OnExportText(HWND window, WPARAM wParam, LPARAM lParam);
+void OnOptimise(HWND window, WPARAM wParam, LPARAM lParam);
+void OnPrint(HWND window, WPARAM wParam, LPARAM lParam);
+void OnExit(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- notifications of the main window's children ---
+void OnTitleListNotify(HWND window, WPARAM wParam, LPARAM lParam);
+void OnMemoPaneNotify(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- editing ---
+void OnRegisterMovie(HWND window, WPARAM wParam, LPARAM lParam);
+void OnModifyMovie(HWND window, WPARAM wParam, LPARAM lParam);
+void OnDeleteMovie(HWND window, WPARAM wParam, LPARAM lParam);
+void OnUndoDelete(HWND window, WPARAM wParam, LPARAM lParam);
+void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
+void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
+void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);
+void OnEditStaffMemo(HWND window, WPARAM wParam, LPARAM lParam);
+void OnSetAliases(HWND window, WPARAM wParam, LPARAM lParam);
+void OnDeleteAlias(HWND window, WPARAM wParam, LPARAM lParam);
+void OnRenameGenre(HWND window, WPARAM wParam, LPARAM lParam);
+void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- index and browsing ---
+void OnTypedIndex(HWND window, WPARAM wParam, LPARAM lParam);
+void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
+void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
+void OnSearch(HWND window, WPARAM wParam, LPARAM lParam);
+void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
+void OnGenreTree(HWND window, WPARAM wParam, LPARAM lParam);
+void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);
+void OnAttachedImage(HWND window, WPARAM wParam, LPARAM lParam);
+void OnStatistics(HWND window, WPARAM wParam, LPARAM lParam);
+void OnMultiLevelIndex(HWND window, WPARAM wParam, LPARAM lParam);
+void OnHistoryBack(HWND window, WPARAM wParam, LPARAM lParam);
+void OnHistoryForward(HWND window, WPARAM wParam, LPARAM lParam);
+void OnOptions(HWND window, WPARAM wParam, LPARAM lParam);
+void OnSwitchWindow(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- help ---
+void OnHelpContents(HWND window, WPARAM wParam, LPARAM lParam);
+void OnVersion(HWND window, WPARAM wParam, LPARAM lParam);
+
+}  // namespace kv

@@ -1,0 +1,23 @@
+// The constant table that routes the main window's commands (menu items, accelerators and the
+// notifications of its children) to their handlers.
+#pragma once
+
+#include <cstdint>
+
+#include "shell/win/command_handlers.h"
+
+namespace kv {
+
+struct CommandRow {
+    uint16_t id;             // the command id, the low word of WM_COMMAND's wParam
+    CommandHandler handler;
+};
+
+constexpr int kMainCommandCount = 37;
+// Searched from the first row on.
+extern const CommandRow MainCommandTable[kMainCommandCount];
+
+// The first row of the table with the id, or null.
+const CommandRow* FindCommand(const CommandRow* table, int count, unsigned id);
+
+}  // namespace kv

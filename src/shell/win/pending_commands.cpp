@@ -1,0 +1,60 @@
+// Commands whose work is not built yet. Each does nothing until the code that owns it replaces
+// its routine here with the real one.
+#include <windows.h>
+
+#include "shell/win/command_handlers.h"
+
+namespace kv {
+
+// --- catalogue files ---
+void OnNewCatalogue(HWND, WPARAM, LPARAM) {}
+void OnOpenCatalogue(HWND, WPARAM, LPARAM) {}
+void OnOpenPath(HWND, WPARAM, LPARAM) {}
+void OnOptimise(HWND, WPARAM, LPARAM) {}
+
+// --- output ---
+void OnExportText(HWND, WPARAM, LPARAM) {}
+void OnPrint(HWND, WPARAM, LPARAM) {}
+
+// --- panes and index ---
+void OnTitleListNotify(HWND, WPARAM, LPARAM) {}
+void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
+void OnTypedIndex(HWND, WPARAM, LPARAM) {}
+
+// --- editing ---
+void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
+void OnModifyMovie(HWND, WPARAM, LPARAM) {}
+void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
+void OnUndoDelete(HWND, WPARAM, LPARAM) {}
+void OnEditMemo(HWND, WPARAM, LPARAM) {}
+void OnEndMemoEdit(HWND, WPARAM, LPARAM) {}
+void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
+void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
+void OnSetAliases(HWND, WPARAM, LPARAM) {}
+void OnDeleteAlias(HWND, WPARAM, LPARAM) {}
+void OnRenameGenre(HWND, WPARAM, LPARAM) {}
+void OnEditItemNames(HWND, WPARAM, LPARAM) {}
+void OnGenreTree(HWND, WPARAM, LPARAM) {}
+
+// --- options ---
+void OnOptions(HWND, WPARAM, LPARAM) {}
+
+// --- browsing tools ---
+void OnPersonIndex(HWND, WPARAM, LPARAM) {}
+void OnStaffMovies(HWND, WPARAM, LPARAM) {}
+void OnSearch(HWND, WPARAM, LPARAM) {}
+void OnCalendar(HWND, WPARAM, LPARAM) {}
+void OnPersonalInfo(HWND, WPARAM, LPARAM) {}
+void OnStatistics(HWND, WPARAM, LPARAM) {}
+void OnMultiLevelIndex(HWND, WPARAM, LPARAM) {}
+void OnHistoryBack(HWND, WPARAM, LPARAM) {}
+void OnHistoryForward(HWND, WPARAM, LPARAM) {}
+void OnSwitchWindow(HWND, WPARAM, LPARAM) {}
+
+// --- images ---
+void OnAttachedImage(HWND, WPARAM, LPARAM) {}
+
+// --- help ---
+void OnHelpContents(HWND, WPARAM, LPARAM) {}
+
+}  // namespace kv

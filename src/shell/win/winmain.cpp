@@ -1,0 +1,8 @@
+// The entry point of Kinovar.exe.
+#include <windows.h>
+
+#include "shell/win/startup.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
+    return kv::RunProgram(instance, show);
+}
