@@ -15,15 +15,17 @@ constexpr uint32_t kMinChunk = 6;        // a free chunk holds its next handle a
 constexpr uint32_t kMergeLimit = 65536;  // merged chunks stay below this
 
 struct Block {
-    uint8_t* memory;
     uint32_t used;  // bytes handed out from the usable part
 };
 
-// Grows as blocks are added; index i is block i.
+// Grow as blocks are added; index i is block i.
 Block* g_blocks = nullptr;
 uint32_t g_blockCount = 0;
 uint32_t g_blockCapacity = 0;
 Handle g_freeHead = kNull;
+// The block that allocations are bumped from; the blocks before it are full, or nearly so
+// (their last few bytes stay unused until the next wipe).
+uint32_t g_current = 0;
 
 // The head of a free chunk, kept inside the chunk itself.
 #pragma pack(push, 1)
@@ -47,15 +49,24 @@ bool AddBlock() {
             ShowPlainMessage("空きメモリがありません", kMbOk);
             return false;
         }
+        void* memory = Sys().AllocMemory(cap * sizeof(uint8_t*));
+        if (!memory) {
+            Sys().FreeMemory(table);
+            ShowPlainMessage("空きメモリがありません", kMbOk);
+            return false;
+        }
         if (g_blocks) {
             std::memcpy(table, g_blocks, g_blockCount * sizeof(Block));
+            std::memcpy(memory, ArenaBlockMemory, g_blockCount * sizeof(uint8_t*));
             Sys().FreeMemory(g_blocks);
+            Sys().FreeMemory(ArenaBlockMemory);
         }
         g_blocks = static_cast<Block*>(table);
+        ArenaBlockMemory = static_cast<uint8_t**>(memory);
         g_blockCapacity = cap;
     }
     Block& b = g_blocks[g_blockCount];
-    if (b.memory) {
+    if (ArenaBlockMemory[g_blockCount]) {
         // a table entry already holding a block: the bookkeeping is broken
         ShowPlainMessage("プログラムエラー(メモリ二重割付)", kMbOk);
         return false;
@@ -65,7 +76,7 @@ bool AddBlock() {
         ShowPlainMessage("空きメモリがありません", kMbOk);
         return false;
     }
-    b.memory = static_cast<uint8_t*>(m);
+    ArenaBlockMemory[g_blockCount] = static_cast<uint8_t*>(m);
     b.used = 0;
     ++g_blockCount;
     return true;
@@ -73,9 +84,7 @@ bool AddBlock() {
 
 }  // namespace
 
-uint8_t* ArenaPtr(Handle h) {
-    return g_blocks[h >> kHandleOffsetBits].memory + (h & ((1u << kHandleOffsetBits) - 1));
-}
+uint8_t** ArenaBlockMemory = nullptr;
 
 Handle ArenaAlloc(uint32_t size) {
     size = (size + 1) & ~1u;
@@ -115,13 +124,14 @@ Handle ArenaAlloc(uint32_t size) {
         return h;
     }
 
-    for (uint32_t i = 0;; ++i) {
+    for (uint32_t i = g_current;; ++i) {
         if (i == g_blockCount && !AddBlock()) {
             Sys().RequestClose();
             return kNull;
         }
         Block& b = g_blocks[i];
         if (b.used + size <= kArenaBlockUsable) {
+            g_current = i;
             Handle h = (i << kHandleOffsetBits) | (kArenaBlockHead + b.used);
             b.used += size;
             return h;  // zero since the last wipe
@@ -165,21 +175,25 @@ void ArenaFree(Handle h, uint32_t size) {
 
 void ArenaReset() {
     for (uint32_t i = 0; i < g_blockCount; ++i) {
-        if (g_blocks[i].used) std::memset(g_blocks[i].memory, 0, kArenaBlockSize);
+        if (g_blocks[i].used) std::memset(ArenaBlockMemory[i], 0, kArenaBlockSize);
         g_blocks[i].used = 0;
     }
     g_freeHead = kNull;
+    g_current = 0;
 }
 
 void ArenaRelease() {
     for (uint32_t i = 0; i < g_blockCount; ++i) {
-        Sys().FreeMemory(g_blocks[i].memory);
-        g_blocks[i].memory = nullptr;
+        Sys().FreeMemory(ArenaBlockMemory[i]);
+        ArenaBlockMemory[i] = nullptr;
     }
     if (g_blocks) Sys().FreeMemory(g_blocks);
+    if (ArenaBlockMemory) Sys().FreeMemory(ArenaBlockMemory);
     g_blocks = nullptr;
+    ArenaBlockMemory = nullptr;
     g_blockCount = g_blockCapacity = 0;
     g_freeHead = kNull;
+    g_current = 0;
 }
 
 ArenaStats GetArenaStats() {

@@ -31,8 +31,13 @@ void ArenaReset();
 // Gives every block back to the system (at the end of the program).
 void ArenaRelease();
 
+// The memory of each block, indexed by block number (the lookup of every handle).
+extern uint8_t** ArenaBlockMemory;
+
 // The memory a handle names.
-uint8_t* ArenaPtr(Handle h);
+inline uint8_t* ArenaPtr(Handle h) {
+    return ArenaBlockMemory[h >> kHandleOffsetBits] + (h & ((1u << kHandleOffsetBits) - 1));
+}
 template <class T>
 inline T* At(Handle h) {
     return reinterpret_cast<T*>(ArenaPtr(h));

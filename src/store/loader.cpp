@@ -44,6 +44,9 @@ struct OffsetBlock {
     OffsetPair pairs[kPairsPerBlock];
 };
 OffsetBlock* g_offsets = nullptr;
+// The blocks again in the order they were made (ascending offsets), to find the one block
+// that can hold an offset by a binary search instead of a walk through all of them.
+std::vector<OffsetBlock*> g_offsetIndex;
 
 // Nodes read but not yet linked: each slot's nodes in file order. They are put into their
 // sorted places in one pass after the walk (see LinkReadNodes).
@@ -58,12 +61,19 @@ void FreeOffsetTable() {
         Sys().FreeMemory(g_offsets);
         g_offsets = next;
     }
+    g_offsetIndex.clear();
 }
 
 bool AddOffset(Handle person, uint32_t offset) {
     if (!g_offsets || g_offsets->count == kPairsPerBlock) {
         auto* b = static_cast<OffsetBlock*>(AllocBlock(sizeof(OffsetBlock)));
         if (!b) return false;
+        try {
+            g_offsetIndex.push_back(b);
+        } catch (const std::bad_alloc&) {
+            Sys().FreeMemory(b);
+            return false;
+        }
         b->next = g_offsets;
         b->count = 0;
         g_offsets = b;
@@ -72,21 +82,69 @@ bool AddOffset(Handle person, uint32_t offset) {
     return true;
 }
 
-Handle FindPersonAt(uint32_t offset) {
-    for (OffsetBlock* b = g_offsets; b; b = b->next) {
-        if (b->count == 0 || b->pairs[0].offset > offset) continue;
-        uint32_t lo = 0, hi = b->count;
-        while (lo < hi) {
-            uint32_t mid = (lo + hi) / 2;
-            if (b->pairs[mid].offset < offset) {
-                lo = mid + 1;
-            } else {
-                hi = mid;
-            }
+// The person whose record starts at `offset`: a binary search within the newest block whose
+// first offset is not above it.
+Handle SearchBlocks(uint32_t offset) {
+    size_t lo = 0, hi = g_offsetIndex.size();
+    while (lo < hi) {
+        size_t mid = (lo + hi) / 2;
+        if (g_offsetIndex[mid]->pairs[0].offset <= offset) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
         }
-        return lo < b->count && b->pairs[lo].offset == offset ? b->pairs[lo].person : kNull;
     }
-    return kNull;
+    if (lo == 0) return kNull;
+    const OffsetBlock* b = g_offsetIndex[lo - 1];
+    uint32_t first = 0, last = b->count;
+    while (first < last) {
+        uint32_t mid = (first + last) / 2;
+        if (b->pairs[mid].offset < offset) {
+            first = mid + 1;
+        } else {
+            last = mid;
+        }
+    }
+    return first < b->count && b->pairs[first].offset == offset ? b->pairs[first].person : kNull;
+}
+
+// A hash index over the table, made once the walk is done: a staff reference then costs one
+// or two memory accesses instead of a dozen steps of a binary search. Without memory for it
+// the blocks are searched.
+OffsetPair* g_hash = nullptr;
+uint32_t g_hashMask = 0;
+
+uint32_t HashOf(uint32_t offset) { return (offset * 2654435761u) >> 7; }
+
+void BuildOffsetHash() {
+    uint32_t persons = 0;
+    for (const OffsetBlock* b : g_offsetIndex) persons += b->count;
+    uint32_t capacity = 1024;
+    while (capacity < 2 * persons) capacity *= 2;
+    g_hash = static_cast<OffsetPair*>(Sys().AllocMemory(capacity * sizeof(OffsetPair)));
+    if (!g_hash) return;
+    g_hashMask = capacity - 1;
+    for (const OffsetBlock* b : g_offsetIndex) {
+        for (uint32_t i = 0; i < b->count; ++i) {
+            uint32_t at = HashOf(b->pairs[i].offset) & g_hashMask;
+            while (g_hash[at].offset != 0) at = (at + 1) & g_hashMask;
+            g_hash[at] = b->pairs[i];
+        }
+    }
+}
+
+void FreeOffsetHash() {
+    if (g_hash) Sys().FreeMemory(g_hash);
+    g_hash = nullptr;
+}
+
+Handle FindPersonAt(uint32_t offset) {
+    if (!g_hash) return SearchBlocks(offset);
+    if (offset == 0) return kNull;
+    for (uint32_t at = HashOf(offset) & g_hashMask;; at = (at + 1) & g_hashMask) {
+        if (g_hash[at].offset == offset) return g_hash[at].person;
+        if (g_hash[at].offset == 0) return kNull;
+    }
 }
 
 int CompareKeys(const char* a, const char* b) {
@@ -97,15 +155,64 @@ int CompareKeys(const char* a, const char* b) {
     }
 }
 
+// The first eight bytes of a name key as one number, so that most comparisons of the sort need
+// not look at the nodes.
+uint64_t KeyPrefix(const char* names) {
+    uint64_t v = 0;
+    int i = 0, nuls = 0;
+    for (; i < 8 && nuls < 2; ++i) {
+        unsigned char c = static_cast<unsigned char>(names[i]);
+        v = (v << 8) | c;
+        if (c == 0) ++nuls;
+    }
+    return v << (8 * (8 - i));
+}
+
+struct SortItem {
+    uint64_t prefix;
+    Handle node;
+    const char* names;
+};
+
+// Sorts a slot's nodes by key, keeping file order among equals. A slot read from an optimised
+// file is in descending order already and is only turned round.
+template <class Node>
+void SortSlot(std::vector<Handle>& nodes) {
+    size_t n = nodes.size();
+    if (n < 2) return;
+    bool descending = true;
+    for (size_t i = 1; i < n && descending; ++i)
+        descending = CompareKeys(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
+    if (descending) {
+        std::reverse(nodes.begin(), nodes.end());
+        // runs of equal keys were turned round too: back to file order
+        for (size_t i = 0; i < n;) {
+            size_t j = i + 1;
+            while (j < n && CompareKeys(At<Node>(nodes[i])->names, At<Node>(nodes[j])->names) == 0) ++j;
+            std::reverse(nodes.begin() + static_cast<long>(i), nodes.begin() + static_cast<long>(j));
+            i = j;
+        }
+        return;
+    }
+    std::vector<SortItem> items(n);
+    for (size_t i = 0; i < n; ++i) {
+        const char* names = At<Node>(nodes[i])->names;
+        items[i] = {KeyPrefix(names), nodes[i], names};
+    }
+    std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+        if (a.prefix != b.prefix) return a.prefix < b.prefix;
+        return CompareKeys(a.names, b.names) < 0;
+    });
+    for (size_t i = 0; i < n; ++i) nodes[i] = items[i].node;
+}
+
 // Links the nodes read into their slot lists in the order that inserting them one by one in
 // file order gives: ascending names; equal movies in file order; of equal persons the first
 // read, then the later ones each placed directly after that first one (so newest first).
 void LinkReadNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
         std::vector<Handle>& movies = g_pendingMovies[s];
-        std::stable_sort(movies.begin(), movies.end(), [](Handle a, Handle b) {
-            return CompareKeys(At<MovieNode>(a)->names, At<MovieNode>(b)->names) < 0;
-        });
+        SortSlot<MovieNode>(movies);
         Handle prev = kNull;
         for (Handle h : movies) {
             LinkAfter(&Model.movieLists[s], prev, h);
@@ -115,9 +222,7 @@ void LinkReadNodes() {
         movies.shrink_to_fit();
 
         std::vector<Handle>& persons = g_pendingPersons[s];
-        std::stable_sort(persons.begin(), persons.end(), [](Handle a, Handle b) {
-            return CompareKeys(At<PersonNode>(a)->names, At<PersonNode>(b)->names) < 0;
-        });
+        SortSlot<PersonNode>(persons);
         for (size_t i = 0; i < persons.size();) {
             size_t j = i + 1;
             while (j < persons.size() &&
@@ -640,11 +745,16 @@ void DropUnusedFonts() {
 
 int ResolveReferences() {
     bool placeholderNeeded = false;
+    uint32_t personsLinked = 0;  // persons given their first appearance
     for (int s = 0; s < kSlotCount; ++s) {
         for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
             MovieNode* m = At<MovieNode>(h);
+            if (m->next != kNull) __builtin_prefetch(ArenaPtr(m->next), 1);
             bool direct = (m->summary & kSummaryDirectForm) != 0;
             const char* label = nullptr;
+            // the persons first, each fetched into the cache while the next is looked up; the
+            // links afterwards
+            Handle persons[kMaxStaff];
             for (int i = 0; i < m->staffCount; ++i) {
                 StaffEntry e = DecodeStaffEntry(StaffAt(m, i), direct);
                 uint8_t type = e.type;
@@ -662,8 +772,13 @@ int ResolveReferences() {
                     placeholderNeeded = true;
                     label = "スタッフ";
                 }
+                __builtin_prefetch(ArenaPtr(person), 1);
                 SetStaff(m, i, type, person);
-                if (!AddAppearance(person, type, h)) return 1;
+                persons[i] = person;
+            }
+            for (int i = 0; i < m->staffCount; ++i) {
+                personsLinked += At<PersonNode>(persons[i])->appearances == kNull;
+                if (!AddAppearance(persons[i], StaffType(m, i), h)) return 1;
             }
             uint8_t genre = MovieGenre(m);
             if (!label && genre != 0) {
@@ -694,7 +809,10 @@ int ResolveReferences() {
     ArrangeKnownCountries();
     if (InRecovery()) return 0;
 
-    if (!placeholderNeeded) {
+    uint32_t personsRead = 0;
+    for (const OffsetBlock* b : g_offsetIndex) personsRead += b->count;
+    // when every person got an appearance there is nothing to look for
+    if (!placeholderNeeded && personsLinked < personsRead) {
         for (int s = 0; s < kSlotCount; ++s) {
             for (Handle h = Model.personLists[s]; h != kNull;) {
                 Handle next = At<PersonNode>(h)->next;
@@ -773,11 +891,13 @@ int LoadCatalogue() {
         }
         if (failed) break;
         LinkReadNodes();
+        BuildOffsetHash();
         if (ResolveReferences()) break;
         Model.movieCount = MoviesRead;
         result = 0;
     } while (false);
     DropPendingNodes();
+    FreeOffsetHash();
     FreeOffsetTable();
     if (severe) {
         char caption[300];

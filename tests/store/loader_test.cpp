@@ -78,7 +78,7 @@ public:
     int Reload(bool recovery = false) {
         StatusWord &= ~kStatusFatalIo;
         CloseFile(&Catalogue);
-        StatusWord = recovery ? kStatusRecovery : 0;
+        StatusWord = recovery ? static_cast<uint32_t>(kStatusRecovery) : 0u;
         ResetModel();
         ClearHistory();
         EXPECT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
