@@ -361,6 +361,7 @@ int ReadDefinition(uint32_t offset, uint32_t length) {
         d->fileOffset = offset;
         d->code = c;
         d->order = g_record[3];
+        d->recordLength = static_cast<uint8_t>(length);
         return static_cast<int>(length);
     }
     // a genre
@@ -380,6 +381,7 @@ int ReadDefinition(uint32_t offset, uint32_t length) {
     d->fileOffset = offset;
     d->code = c;
     d->order = g_record[3];
+    d->recordLength = static_cast<uint8_t>(length);
     level.byNumber[number] = node;
     // after every genre of a lower order, before those of an equal or higher one
     int at = 0;
@@ -426,6 +428,7 @@ int ReadSetting(uint32_t offset, uint32_t length) {
         return static_cast<int>(length);
     }
     f->recordOffset = offset;
+    f->recordLength = static_cast<uint8_t>(length);
     f->id = id;
     return static_cast<int>(length);
 }
@@ -727,7 +730,7 @@ void DropUnusedFonts() {
         bool used = f->id == 0;
         for (int i = 0; i < 5 && !used; ++i) used = (CurrentHeader.fontWords[i] >> 8) == f->id;
         if (!used && f->recordOffset) {
-            FreeRecordAt(f->recordOffset, static_cast<uint32_t>(std::strlen(f->face)) + 4, kBitsSetting);
+            FreeRecordAt(f->recordOffset, f->recordLength, kBitsSetting);
             if (prev == kNull) {
                 Model.fonts = next;
             } else {

@@ -66,6 +66,7 @@ struct DefinitionNode {
     uint32_t fileOffset;
     uint8_t code;
     uint8_t order;
+    uint8_t recordLength;  // of its record, 0 until written (a stored name may hold a NUL)
     char name[kMaxDefinitionName + 1];
 };
 
@@ -73,6 +74,7 @@ struct FontNode {
     Handle next;
     uint32_t recordOffset;     // 0 when not stored
     uint8_t id;                // 255: not stored yet; 0: the built-in face
+    uint8_t recordLength;      // of its record, 0 when not stored
     char face[kMaxFontFace + 1];
 };
 

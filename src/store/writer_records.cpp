@@ -20,21 +20,30 @@ uint32_t WriteDefinition(FileObject* target, Handle node, uint16_t kindBits) {
     uint32_t length = BuildDefinitionRecord(record, kindBits, d->code, d->order, d->name);
     if (target == &Catalogue) {
         uint32_t offset = WriteRecordAt(record, length, kPlaceChoose);
-        if (offset != kWriteFailed) d->fileOffset = offset;
+        if (offset != kWriteFailed) {
+            d->fileOffset = offset;
+            d->recordLength = static_cast<uint8_t>(length);
+        }
         return offset;
     }
     return AppendBuffered(target, record, length) ? 1 : 0;
 }
 
+namespace {
+uint32_t DefinitionRecordLength(const DefinitionNode* d) {
+    return d->recordLength ? d->recordLength : static_cast<uint32_t>(std::strlen(d->name)) + 4;
+}
+}  // namespace
+
 void DeleteDefinition(Handle node, uint16_t kindBits) {
     DefinitionNode* d = At<DefinitionNode>(node);
-    if (d->fileOffset) FreeRecordAt(d->fileOffset, static_cast<uint32_t>(std::strlen(d->name)) + 4, kindBits);
+    if (d->fileOffset) FreeRecordAt(d->fileOffset, DefinitionRecordLength(d), kindBits);
     ArenaFree(node, sizeof(DefinitionNode));
 }
 
 int RewriteDefinitionCode(Handle node, uint16_t kindBits) {
     DefinitionNode* d = At<DefinitionNode>(node);
-    uint16_t word = static_cast<uint16_t>(kindBits + std::strlen(d->name) + 4);
+    uint16_t word = static_cast<uint16_t>(kindBits + DefinitionRecordLength(d));
     if (VerifyRecordWord(d->fileOffset, word)) return 1;
     uint8_t codeWord[2] = {d->code, d->order};
     return WriteAt(&Catalogue, codeWord, 2, d->fileOffset + 2);

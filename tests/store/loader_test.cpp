@@ -293,6 +293,22 @@ TEST_F(LoaderTest, UnusedDefinitionsGenresFontsAndPersonsLeaveTheFile) {
     ExpectConsistent();
 }
 
+TEST_F(LoaderTest, UnusedRecordsWhoseNamesHoldANulAreFreedWhole) {
+    FileBuilder f;
+    std::string type("\x2A\x60\x05\x00" "ab\0cd", 10);  // a staff type record, its name cut by a NUL
+    uint32_t typeAt = f.Add(type);
+    std::string font("\x09\x80\x01\x07" "x\0yz", 9);   // a font record likewise
+    uint32_t fontAt = f.Add(font);
+    f.Movie("M", "m");
+    ASSERT_EQ(Load(f.bytes), 0);
+    EXPECT_TRUE(sys.boxes.empty());
+    std::map<uint32_t, uint16_t> words;
+    for (const FileRecord& r : Records()) words[r.offset] = r.word;
+    EXPECT_EQ(words[typeAt], FreeRecordWord(19));  // both freed and merged
+    EXPECT_EQ(words.count(fontAt), 0u);
+    ExpectConsistent();
+}
+
 TEST_F(LoaderTest, OlderStaffEntriesAreConverted) {
     FileBuilder f;
     uint32_t p = f.Person("A", "a");
