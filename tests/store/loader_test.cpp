@@ -387,7 +387,7 @@ TEST_F(LoaderTest, ListOrderIsThatOfInsertingInFileOrder) {
     }
     for (auto& [slot, expected] : persons) {
         std::vector<uint32_t> got;
-        for (Handle h = Model.personLists[slot]; h != kNull; h = At<PersonNode>(h)->next) got.push_back(At<PersonNode>(h)->fileOffset);
+        for (Handle h = Model.personLists[slot]; h != kNull; h = At<PersonNode>(h)->next) got.push_back(+At<PersonNode>(h)->fileOffset);
         EXPECT_EQ(got, expected) << "person slot " << slot;
     }
     for (int s = 0; s < 3; ++s) {
@@ -397,7 +397,7 @@ TEST_F(LoaderTest, ListOrderIsThatOfInsertingInFileOrder) {
         std::stable_sort(expected.begin(), expected.end(), [](auto& x, auto& y) { return x.first < y.first; });
         std::vector<uint32_t> want, got;
         for (auto& e : expected) want.push_back(e.second);
-        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) got.push_back(At<MovieNode>(h)->fileOffset);
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) got.push_back(+At<MovieNode>(h)->fileOffset);
         EXPECT_EQ(got, want) << "movie slot " << s;
     }
 }
@@ -448,7 +448,7 @@ TEST_F(LoaderTest, ForcedReadingKeepsWhatIsUndamagedAndWritesNothing) {
     EXPECT_EQ(titles, (std::set<std::string>{"good", "after"}));
     std::set<uint32_t> persons;
     for (int s = 0; s < kSlotCount; ++s)
-        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) persons.insert(At<PersonNode>(h)->fileOffset);
+        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) persons.insert(+At<PersonNode>(h)->fileOffset);
     EXPECT_EQ(persons, (std::set<uint32_t>{a, b, c}));
     EXPECT_EQ(Model.freeRecords, kNull);
     EXPECT_TRUE(sys.boxes.empty());  // no light errors are shown when forced

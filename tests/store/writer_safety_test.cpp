@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 
+#include "store/loader.h"
 #include "store/store_fixture.h"
 
 namespace kv {
@@ -20,9 +21,11 @@ public:
         p1 = AddPerson("ｱｵｷ", "青木", "\x19" "1950");
         p2 = AddPerson("ｲｼﾀﾞ", "石田");
         p3 = AddPerson("ｳｴﾀﾞ", "上田");
+        unused = AddPerson("ｴﾝﾄﾞｳ", "遠藤");  // in no movie
         int r;
         staffType = InsertDefinition(&Model.staffTypes, "監督", 0x0001, &r);
         WriteDefinition(&Catalogue, staffType, kBitsStaffOrItem);
+        WriteDefinition(&Catalogue, InsertDefinition(&Model.staffTypes, "出演", 0x0102, &r), kBitsStaffOrItem);
         first = AddMovie("ｱ", "最初", {{1, p1}, {2, p2}}, std::string(300, 'a'));
         gap = AddMovie("ｶ", "隙間", {}, std::string(500, 'g'));
         middle = AddMovie("ｻ", "真中", {{1, p3}}, std::string(200, 'm'));
@@ -96,6 +99,45 @@ public:
         if (changed && added) {
             EXPECT_TRUE(someForm) << what << ": the changed record is gone in both forms";
         }
+        CheckReload(what, before, expected);
+    }
+
+    static std::set<std::string> MovieRecords(const std::vector<FileRecord>& recs) {
+        std::set<std::string> m;
+        for (const FileRecord& r : recs) {
+            if (RecordKindOf(r.word) == kKindMovie) m.insert(r.bytes);
+        }
+        return m;
+    }
+
+    // The file loads again without complaint, and its movies are those of the two states.
+    void CheckReload(const std::string& what, const std::vector<FileRecord>& before,
+                     const std::vector<FileRecord>& expected) {
+        sys.ClearFaults();
+        StatusWord = 0;
+        CloseFile(&Catalogue);
+        ResetModel();
+        ClearHistory();
+        size_t boxes = sys.boxes.size();
+        ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        ASSERT_EQ(LoadCatalogue(), 0) << what << ": the file does not load";
+        EXPECT_EQ(sys.boxes.size(), boxes) << what << ": the load reported " << sys.Texts().back();
+        std::string file = FileBytes();
+        std::set<std::string> loaded;
+        for (int s = 0; s < kSlotCount; ++s) {
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                loaded.insert(file.substr(At<MovieNode>(h)->fileOffset, At<MovieNode>(h)->recordLength));
+        }
+        auto b = MovieRecords(before), e = MovieRecords(expected);
+        for (const std::string& m : b) {
+            if (e.count(m)) {
+                EXPECT_TRUE(loaded.count(m)) << what << ": a movie is missing after the reload";
+            }
+        }
+        for (const std::string& m : loaded) {
+            EXPECT_TRUE(b.count(m) || e.count(m)) << what << ": the reload found a movie in neither form";
+        }
+        ExpectConsistent();
     }
 
     void Exercise(const Scenario& s) {
@@ -130,7 +172,7 @@ public:
         }
     }
 
-    Handle p1 = kNull, p2 = kNull, p3 = kNull, staffType = kNull;
+    Handle p1 = kNull, p2 = kNull, p3 = kNull, unused = kNull, staffType = kNull;
     Handle first = kNull, gap = kNull, middle = kNull, gap2 = kNull, last = kNull, target = kNull;
 };
 
@@ -154,7 +196,7 @@ TEST_F(SafetyTest, EveryWriteSequenceKeepsTheFileWhole) {
              DeleteMovie(t->first);
          },
          [](SafetyTest*) { UndoDelete(); }},
-        {"delete a person", none, [](SafetyTest* t) { DeletePerson(t->p2); }},
+        {"delete a person", none, [](SafetyTest* t) { DeletePerson(t->unused); }},
         {"write a definition", none, [](SafetyTest*) {
              int r;
              Handle d = InsertDefinition(&Model.movieItems, "上映時間", 0x83, &r);
