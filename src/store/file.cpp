@@ -28,10 +28,14 @@ namespace {
 constexpr uint32_t kWindowSize = 256 * 1024;
 constexpr uint32_t kSmallWindow = 4096;
 constexpr uint32_t kDirectRead = 32 * 1024;  // longer reads bypass the window
-uint8_t g_window[kWindowSize];
+uint8_t g_windowBuffer[kWindowSize];
+uint8_t* g_window = g_windowBuffer;
 uint32_t g_windowStart = 0;
 uint32_t g_windowLength = 0;
 uint32_t g_refillSize = kSmallWindow;
+// While the whole file is held (HoldWholeCatalogue), the window is that copy and is never
+// refilled.
+uint8_t* g_whole = nullptr;
 // Where the catalogue's system file pointer stands, and where the last read or write ended
 // (they differ after a read served from the window). kCurrentPosition: unknown.
 uint32_t g_osPosition = kCurrentPosition;
@@ -72,8 +76,37 @@ void UpdateWindow(const void* buf, uint32_t count, uint32_t position) {
 }  // namespace
 
 void DropReadWindow() {
+    ReleaseWholeCatalogue();
     g_windowLength = 0;
     g_osPosition = kCurrentPosition;
+}
+
+bool HoldWholeCatalogue() {
+    ReleaseWholeCatalogue();
+    if (Catalogue.handle == kNoFile || CatalogueSize == 0) return false;
+    auto* copy = static_cast<uint8_t*>(Sys().AllocMemory(CatalogueSize));
+    if (!copy) return false;
+    uint32_t done = 0;
+    if (Sys().SeekFile(Catalogue.handle, 0) != 0 || !Sys().ReadFile(Catalogue.handle, copy, CatalogueSize, &done) ||
+        done != CatalogueSize) {
+        Sys().FreeMemory(copy);
+        g_osPosition = kCurrentPosition;
+        return false;
+    }
+    g_osPosition = CatalogueSize;
+    g_whole = copy;
+    g_window = copy;
+    g_windowStart = 0;
+    g_windowLength = CatalogueSize;
+    return true;
+}
+
+void ReleaseWholeCatalogue() {
+    if (!g_whole) return;
+    Sys().FreeMemory(g_whole);
+    g_whole = nullptr;
+    g_window = g_windowBuffer;
+    g_windowLength = 0;
 }
 
 const char* DisplayNameOf(const char* path) {
@@ -143,7 +176,7 @@ int ReadAt(void* buf, uint32_t count, uint32_t position) {
     if (SeekCatalogue(position)) return 1;
     uint32_t done = 0;
     bool ok;
-    if (count >= kDirectRead) {
+    if (count >= kDirectRead || g_whole) {
         ok = Sys().ReadFile(Catalogue.handle, buf, count, &done);
         g_osPosition = ok ? at + done : kCurrentPosition;
     } else {
@@ -187,7 +220,7 @@ int WriteAt(FileObject* file, const void* buf, uint32_t count, uint32_t position
         g_osPosition = ok ? at + done : kCurrentPosition;
         // the window mirrors what reached the disk
         UpdateWindow(buf, ok ? done : count, at);
-        if (!ok) g_windowLength = 0;
+        if (!ok && !g_whole) g_windowLength = 0;
     }
     if (!ok || done < count) {
         ReportIoErrorCode(file, "WRITE", position, ok ? kErrDiskFull : Sys().LastError());

@@ -53,5 +53,10 @@ void ReportIoError(FileObject* file, const char* operation, uint32_t position);
 
 // Forgets the read window (the file was changed behind the layer's back, or closed).
 void DropReadWindow();
+// Reads the whole catalogue into memory so that reads in any order are served from there
+// (the optimiser and the text export walk the file in index order, not in file order).
+// False when the memory cannot be had; reads then go through the window as before.
+bool HoldWholeCatalogue();
+void ReleaseWholeCatalogue();
 
 }  // namespace kv

@@ -1,0 +1,384 @@
+// The file commands: new, open, optimise.
+#include "store/commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "browse/history.h"
+#include "index/reading.h"
+#include "shell/messages.h"
+#include "shell/text.h"
+#include "store/append.h"
+#include "store/loader.h"
+#include "store/model.h"
+#include "store/status.h"
+#include "store/writer.h"
+
+namespace kv {
+
+char CurrentPath[260];
+int DisplayDpi = 96;
+FileCommandHooks FileHooks;
+
+namespace {
+
+int CloseCurrent(int flags) {
+    if (FileHooks.closeCatalogue) return FileHooks.closeCatalogue(flags);
+    return (flags & 1) ? CloseFile(&Catalogue) : 0;
+}
+
+// Closes a catalogue whose load failed without writing a header back: what memory holds is
+// not that file's header.
+void CloseUnloaded() {
+    HeaderAtOpen = CurrentHeader;
+    CloseFile(&Catalogue);
+}
+
+void SetCurrentPath(const char* path) { CopyWholeChars(CurrentPath, path, sizeof CurrentPath); }
+
+}  // namespace
+
+int MakeOutputName(char* buffer, const char* extension) {
+    bool bak = EqualsIgnoringCase(extension, ".bak");
+    const char* base = bak ? CurrentPath : DisplayNameOf(CurrentPath);
+    const char* display = DisplayNameOf(CurrentPath);
+    const char* dot = FindLastChar(display, '.');
+    size_t stem;
+    if (dot) {
+        if (EqualsIgnoringCase(dot, extension)) {
+            ShowMessage(51);
+            return 1;
+        }
+        stem = static_cast<size_t>(dot - base);
+    } else {
+        stem = WholeCharPrefix(base, 255);
+    }
+    if (stem + 5 > 260) {
+        ShowMessage(52);
+        return 1;
+    }
+    std::snprintf(buffer, 260, "%.*s%s", static_cast<int>(stem), base, extension);
+    return 0;
+}
+
+void ResetStore() {
+    StatusWord = 0;
+    ResetModel();
+    CatalogueSize = 0;
+    GenreFilter = 0;
+    // the history names nodes of the model just wiped
+    ClearHistory();
+}
+
+void ApplyOpenedFile() {
+    HeaderAtOpen = CurrentHeader;
+    CurrentHeader.version = kFormatVersion;
+    if (!(CurrentHeader.flags & kFlagGenre1Field)) CurrentHeader.flags &= static_cast<uint16_t>(~kFlagGenre2Field);
+    RepairHeader(&CurrentHeader);
+    if (FileHooks.applyDisplay) FileHooks.applyDisplay();
+    if (FileHooks.addRecentFile) FileHooks.addRecentFile(CurrentPath);
+    if (FileHooks.refreshWindow) FileHooks.refreshWindow();
+}
+
+int NewCatalogueAt(const char* path) {
+    if (CloseCurrent(1)) return 1;
+    SetCurrentPath(path);
+    if (OpenFile(&Catalogue, CurrentPath, kCreateAlways, kFlagWriteThrough)) return 1;
+    ResetStore();
+    MakeNewHeader(&CurrentHeader, DisplayDpi);
+    HeaderAtOpen = CurrentHeader;
+    if (WriteAt(&Catalogue, &CurrentHeader, kHeaderSize, kCurrentPosition)) {
+        CloseFile(&Catalogue);
+        return 1;
+    }
+    CatalogueSize = kHeaderSize;
+    ApplyOpenedFile();
+    if (FileHooks.startRegistration) FileHooks.startRegistration();
+    return 0;
+}
+
+int OpenCatalogueAt(const char* path) {
+    if (CloseCurrent(1)) return 1;
+    SetCurrentPath(path);
+    if (OpenFile(&Catalogue, CurrentPath, kOpenExisting, kFlagWriteThrough)) return 1;
+    ResetStore();
+    int r = LoadCatalogue();
+    if (r == -1) {
+        ResetStore();
+        StatusWord |= kStatusRecovery;
+        r = LoadCatalogue();
+        if (r == 0 && Model.movieCount == 0) {
+            ShowMessage(44);
+            CloseUnloaded();
+            return 1;
+        }
+        if (r == 0) ShowMessage(45);
+    }
+    if (r != 0) {
+        CloseUnloaded();
+        return 1;
+    }
+    ApplyOpenedFile();
+    if (FileHooks.afterOpen) FileHooks.afterOpen();
+    if (InRecovery() && FileHooks.greyEditMenu) FileHooks.greyEditMenu();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The optimiser
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t g_outOffset = 0;  // where the next appended record lands
+
+bool Append(FileObject* out, const void* bytes, uint32_t length) {
+    if (AppendBuffered(out, bytes, length)) return false;
+    g_outOffset += length;
+    return true;
+}
+
+// A slot's nodes in the order they are written: descending keys (so that the next load finds
+// each insertion point at once), each run of equal keys in the order that the load turns back
+// into the present list order.
+template <class Node>
+std::vector<Handle> WritingOrder(Handle list, bool persons) {
+    std::vector<Handle> ascending;
+    for (Handle h = list; h != kNull; h = At<Node>(h)->next) ascending.push_back(h);
+    std::vector<Handle> out;
+    out.reserve(ascending.size());
+    size_t end = ascending.size();
+    while (end > 0) {
+        size_t begin = end - 1;
+        const char* key = At<Node>(ascending[begin])->names;
+        uint32_t length = NamesLength(key);
+        while (begin > 0 && NamesLength(At<Node>(ascending[begin - 1])->names) == length &&
+               std::memcmp(At<Node>(ascending[begin - 1])->names, key, length) == 0)
+            --begin;
+        if (persons) {
+            // loaded equal persons go first read, then newest first: write the first, then the
+            // others from the last
+            out.push_back(ascending[begin]);
+            for (size_t i = end - 1; i > begin; --i) out.push_back(ascending[i]);
+        } else {
+            // equal movies stay in file order
+            for (size_t i = begin; i < end; ++i) out.push_back(ascending[i]);
+        }
+        end = begin;
+    }
+    return out;
+}
+
+void MarkItems(const uint8_t* text, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+        if (text[i] < 0x20) Model.usage[text[i] & 0x0F] |= kUsageItemUsed;
+    }
+}
+
+bool WritePersons(FileObject* out) {
+    uint8_t rec[kMaxRecordLength];
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h : WritingOrder<PersonNode>(Model.personLists[s], true)) {
+            PersonNode* p = At<PersonNode>(h);
+            if (p->appearances == kNull || p->fileOffset == 0) continue;
+            uint32_t names = NamesLength(p->names);
+            uint32_t length = 2 + names + p->infoLength;
+            if (ReadAt(rec, length, p->fileOffset)) return false;
+            MarkItems(rec + 2 + names, p->infoLength);
+            p->fileOffset = g_outOffset;
+            if (!Append(out, rec, length)) return false;
+        }
+    }
+    return true;
+}
+
+bool WriteFonts(FileObject* out) {
+    for (Handle h = Model.fonts; h != kNull; h = At<FontNode>(h)->next) {
+        FontNode* f = At<FontNode>(h);
+        if (f->id == 0 || f->id == 255) continue;
+        bool used = false;
+        for (int i = 0; i < 5; ++i) used |= (CurrentHeader.fontWords[i] >> 8) == f->id;
+        if (!used) continue;
+        uint32_t n = BuildSettingRecord(SmallRecordBuffer, kSettingFont, f->id, f->face);
+        f->recordOffset = g_outOffset;
+        f->recordLength = static_cast<uint8_t>(n);
+        if (!Append(out, SmallRecordBuffer, n)) return false;
+    }
+    return true;
+}
+
+bool WriteGenres(FileObject* out) {
+    for (int level = 0; level < 2; ++level) {
+        const GenreLevel& g = Model.genres[level];
+        // the order written is the position among the used genres of the level
+        uint8_t order[16] = {};
+        int position = 0;
+        for (int i = 0; i < g.count; ++i) {
+            DefinitionNode* d = At<DefinitionNode>(g.byOrder[i]);
+            int number = level == 0 ? d->code >> 4 : d->code & 0x0F;
+            if (Model.usage[level * 16 + number] & kUsageGenreUsed) order[number] = static_cast<uint8_t>(position++);
+        }
+        for (int number = 1; number <= kMaxGenres; ++number) {
+            Handle node = g.byNumber[number];
+            if (node == kNull || !(Model.usage[level * 16 + number] & kUsageGenreUsed)) continue;
+            DefinitionNode* d = At<DefinitionNode>(node);
+            uint8_t rec[40];
+            uint32_t n = BuildDefinitionRecord(rec, kBitsGenre, d->code, order[number], d->name);
+            if (!Append(out, rec, n)) return false;
+        }
+    }
+    return true;
+}
+
+bool WriteMovies(FileObject* out) {
+    uint8_t rec[kMaxRecordLength + 4];
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (FileHooks.progressText) {
+            char text[32];
+            std::snprintf(text, sizeof text, "'%c'グループ処理中", static_cast<char>(0xB1 + s));
+            FileHooks.progressText(text);
+        }
+        for (Handle h : WritingOrder<MovieNode>(Model.movieLists[s], false)) {
+            MovieNode* m = At<MovieNode>(h);
+            if (ReadAt(rec, m->recordLength, m->fileOffset)) return false;
+            // the staff entries hold the persons' new offsets now (first pass)
+            std::memcpy(rec + kMovieHeadSize, StaffAt(m, 0), kStaffEntrySize * m->staffCount);
+            uint16_t word = static_cast<uint16_t>(ReadU16(rec + kMovieWordAt) | kMovieDirectStaff);
+            // a staff memo block that forced reading found damaged is not one any more: its
+            // bytes stay, as memo text
+            if (!(m->summary & kSummaryStaffMemo)) word &= static_cast<uint16_t>(~kMovieHasStaffMemo);
+            WriteU16(rec + kMovieWordAt, word);
+            const uint8_t* info = rec + kMovieHeadSize + m->fixedLength;
+            uint32_t infoLength = 2u * m->infoHalf + 1;
+            const uint8_t* tab = static_cast<const uint8_t*>(std::memchr(info, '\t', strnlen(reinterpret_cast<const char*>(info), infoLength)));
+            if (tab) MarkItems(tab + 1, static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(tab + 1), infoLength - (tab + 1 - info))));
+            if (!Append(out, rec, m->recordLength)) return false;
+        }
+    }
+    if (FileHooks.progressText) FileHooks.progressText(nullptr);
+    return true;
+}
+
+bool WriteDefinitionTables(FileObject* out) {
+    DefinitionTable* tables[] = {&Model.staffTypes, &Model.movieItems, &Model.personItems};
+    for (DefinitionTable* t : tables) {
+        uint8_t order = 0;
+        for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next) {
+            DefinitionNode* d = At<DefinitionNode>(h);
+            if (!(Model.usage[d->code & t->codeMask] & t->usedBit)) continue;
+            d->order = order++;
+            if (WriteDefinition(out, h, kBitsStaffOrItem)) return false;
+            g_outOffset += static_cast<uint32_t>(WholeCharPrefix(d->name, kMaxDefinitionName)) + 4;
+        }
+    }
+    return true;
+}
+
+// Steps 4 to 13: the records of the new file, in their order.
+bool WriteCompactedRecords(FileObject* out) {
+    FileHeader h = CurrentHeader;
+    std::memcpy(h.magic, kCatalogueMagic, 8);  // a damaged magic is repaired
+    g_outOffset = 0;
+    if (!Append(out, &h, kHeaderSize)) return false;
+    if (!WritePersons(out) || !WriteFonts(out)) return false;
+    if (Model.imageFolder != kNull) {
+        uint32_t n = BuildSettingRecord(SmallRecordBuffer, kSettingImageFolder, 0,
+                                        reinterpret_cast<const char*>(ArenaPtr(Model.imageFolder)));
+        if (!Append(out, SmallRecordBuffer, n)) return false;
+    }
+    for (Handle g = Model.aliasGroups; g != kNull; g = At<AliasGroup>(g)->next) {
+        uint32_t n = BuildAliasRecord(g, true);
+        if (n >= 2 + 2 * kAliasMemberSize && !Append(out, SmallRecordBuffer, n)) return false;
+    }
+    // first pass over the movies: what they use, and their persons' new offsets
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle hm = Model.movieLists[s]; hm != kNull; hm = At<MovieNode>(hm)->next) {
+            MovieNode* m = At<MovieNode>(hm);
+            uint8_t genre = MovieGenre(m);
+            Model.usage[genre >> 4] |= kUsageGenreUsed;
+            Model.usage[16 + (genre & 0x0F)] |= kUsageGenreUsed;
+            for (int i = 0; i < m->staffCount; ++i) {
+                Model.usage[StaffType(m, i) & 0x3F] |= kUsageStaffUsed;
+                SetStaff(m, i, StaffType(m, i), At<PersonNode>(StaffPerson(m, i))->fileOffset);
+            }
+        }
+    }
+    if (!WriteGenres(out) || !WriteMovies(out) || !WriteDefinitionTables(out)) return false;
+    return FlushBuffered(out) == 0;
+}
+
+}  // namespace
+
+int WriteCompactedCopy(const char* outPath) {
+    FileObject out;
+    if (OpenFile(&out, outPath, kCreateAlways, kAttrNormal)) return 1;
+    AcquireOutputBuffer();
+    Model.undoOffset = Model.undoLength = 0;
+    CloseCurrent(0);  // the main window's display goes; the file stays open
+    std::memset(Model.usage, 0, sizeof Model.usage);
+    Sys().WaitCursor(true);
+    // the records are read in index order, which in a file never optimised is any order
+    HoldWholeCatalogue();
+    bool ok = WriteCompactedRecords(&out);
+    ReleaseWholeCatalogue();
+    int result = 0;
+    if (ok) {
+        bool closed = CloseFile(&Catalogue) == 0;
+        closed = CloseFile(&out) == 0 && closed;
+        if (!closed) {
+            ShowMessage(53);
+            result = 1;
+        }
+    } else {
+        CloseFile(&Catalogue);
+        ShowMessage(53);
+        if (CloseFile(&out) == 0) Sys().RemoveFile(outPath);
+        result = 1;
+    }
+    ReleaseOutputBuffer();
+    Sys().WaitCursor(false);
+    return result;
+}
+
+int OptimiseCatalogue() {
+    char bak[260];
+    if (MakeOutputName(bak, ".bak")) return 1;
+    if (ShowMessage(50) != ReplyAccept) return 1;
+    bool recovery = InRecovery();
+    if (WriteCompactedCopy(bak)) return 1;
+    if (recovery) {
+        ShowMessage(56, bak);
+        return 0;
+    }
+    // the swap: new file to a temporary name, the catalogue to ".bak", the new file to the
+    // catalogue's name; until the last rename the old file keeps its name or the ".bak" name
+    char folder[260];
+    const char* name = DisplayNameOf(CurrentPath);
+    if (name == CurrentPath) {
+        std::snprintf(folder, sizeof folder, ".");
+    } else {
+        size_t n = static_cast<size_t>(name - CurrentPath);
+        if (n > 1 && (CurrentPath[n - 1] == '\\' || CurrentPath[n - 1] == '/') && CurrentPath[n - 2] != ':') --n;
+        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(n), CurrentPath);
+    }
+    char temp[260];
+    if (!Sys().TempFileName(folder, "movie", temp) || !Sys().RemoveFile(temp) || !Sys().RenameFile(bak, temp)) {
+        Sys().RemoveFile(bak);
+        ShowMessage(54);
+        return 1;
+    }
+    if (!Sys().RenameFile(CurrentPath, bak)) {
+        Sys().RemoveFile(temp);
+        ShowMessage(54);
+        return 1;
+    }
+    if (!Sys().RenameFile(temp, CurrentPath)) {
+        ShowMessage(55, bak);
+        return 1;
+    }
+    if (FileHooks.reopen) FileHooks.reopen(CurrentPath);
+    return 0;
+}
+
+}  // namespace kv
