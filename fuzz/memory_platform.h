@@ -33,6 +33,7 @@ public:
     uint32_t FileAttributes(const char*) override { return kv::kInvalidAttributes; }
     bool FullPathName(const char*, char*, uint32_t) override { return false; }
     bool ListDirectory(const char*, bool (*)(const kv::DirEntry&, void*), void*) override { return false; }
+    bool TempFolder(char*, uint32_t) override { return false; }
     uint32_t LastError() override { return kv::kErrReadFault; }
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;

@@ -3,11 +3,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <string>
-#include <unordered_map>
 
 #include "index/reading.h"
+#include "platform/platform.h"
 #include "shell/text.h"
 #include "store/append.h"
 #include "store/commands.h"
@@ -19,31 +17,47 @@ namespace kv {
 int MarkSameNames() {
     // Equal kanji (and other names beginning above 0x83) can have different readings, so they
     // are looked for in every slot; kana and Latin names share their slot with their homonyms.
-    // The first person of each name is remembered; a second one marks both.
-    try {
-        std::unordered_map<std::string, Handle> first;
-        for (int s = 0; s < kSlotCount; ++s) {
-            for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
-                PersonNode* p = At<PersonNode>(h);
-                p->aliasFlags &= static_cast<uint8_t>(~kSameName);
-                if (p->appearances == kNull) continue;
-                const char* name = PersonName(p);
-                std::string key;
-                if (static_cast<unsigned char>(name[0]) > 0x83) {
-                    key = std::string(1, '\xFF') + name;
-                } else {
-                    key = std::string(1, static_cast<char>(s)) + name;
+    // The first person of each name is remembered in a hash table; a second one marks both.
+    uint32_t persons = 0;
+    for (int s = 0; s < kSlotCount; ++s)
+        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) ++persons;
+    uint32_t capacity = 64;
+    while (capacity < 2 * persons) capacity *= 2;
+    struct Entry {
+        uint32_t hash;
+        Handle node;
+    };
+    auto* table = static_cast<Entry*>(Sys().AllocMemory(capacity * sizeof(Entry)));
+    if (!table) return 1;
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
+            PersonNode* p = At<PersonNode>(h);
+            if (p->next != kNull) __builtin_prefetch(ArenaPtr(p->next));
+            p->aliasFlags &= static_cast<uint8_t>(~kSameName);
+            if (p->appearances == kNull) continue;
+            const char* name = PersonName(p);
+            bool anySlot = static_cast<unsigned char>(name[0]) > 0x83;
+            uint32_t hash = 2166136261u ^ (anySlot ? 0xFFu : static_cast<uint32_t>(s));
+            for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+            hash |= 1;  // 0 marks an empty entry
+            for (uint32_t at = hash & (capacity - 1);; at = (at + 1) & (capacity - 1)) {
+                Entry& e = table[at];
+                if (e.hash == 0) {
+                    e = {hash, h};
+                    break;
                 }
-                auto found = first.emplace(key, h);
-                if (!found.second) {
-                    At<PersonNode>(found.first->second)->aliasFlags |= kSameName;
+                if (e.hash != hash) continue;
+                PersonNode* q = At<PersonNode>(e.node);
+                bool sameScope = anySlot || SlotOfNames(q->names) == s;
+                if (sameScope && std::strcmp(PersonName(q), name) == 0) {
+                    q->aliasFlags |= kSameName;
                     p->aliasFlags |= kSameName;
+                    break;
                 }
             }
         }
-    } catch (const std::bad_alloc&) {
-        return 1;
     }
+    Sys().FreeMemory(table);
     return 0;
 }
 
@@ -87,6 +101,22 @@ namespace {
 
 constexpr int kLine = 8192;
 
+// A line assembled by appending; longer input than the line holds is cut off.
+struct Line {
+    char text[kLine];
+    int length = 0;
+    void Add(const char* s, int n) {
+        if (n > kLine - 1 - length) n = kLine - 1 - length;
+        if (n <= 0) return;
+        std::memcpy(text + length, s, static_cast<size_t>(n));
+        length += n;
+    }
+    void Add(const char* s) { Add(s, static_cast<int>(std::strlen(s))); }
+    void Add(char c) {
+        if (length < kLine - 1) text[length++] = c;
+    }
+};
+
 struct Output {
     FileObject file;
     bool failed = false;
@@ -94,36 +124,48 @@ struct Output {
         if (!failed && AppendBuffered(&file, bytes, static_cast<uint32_t>(length))) failed = true;
     }
     void Write(const char* text) { Write(text, std::strlen(text)); }
+    void WriteLine(Line& line) {
+        line.text[line.length] = '\r';
+        line.text[line.length + 1] = '\n';
+        Write(line.text, static_cast<size_t>(line.length) + 2);
+    }
 };
 
 void WritePersonList(Output& out) {
-    char line[kLine];
+    Line line;
     char info[kMaxRecordLength + 2];
     char reading[256];
     for (int s = 0; s < kSlotCount && !out.failed; ++s) {
         for (Handle h = Model.personLists[s]; h != kNull && !out.failed; h = At<PersonNode>(h)->next) {
             PersonNode* p = At<PersonNode>(h);
+            if (p->next != kNull) __builtin_prefetch(ArenaPtr(p->next));
             if (p->appearances == kNull) continue;
             if (ReadPersonInfo(h, info) < 0) {
                 out.failed = true;
                 return;
             }
             DisplayKey(reading, PersonReading(p), sizeof reading);
-            int n = std::snprintf(line, sizeof line, "%s\t%s", PersonName(p), reading);
-            n += FormatItemFields(line + n, kLine - 2 - n, info, &Model.personItems);
-            out.Write(line, static_cast<size_t>(n));
-            out.Write("\r\n");
+            line.length = 0;
+            line.Add(PersonName(p));
+            line.Add('\t');
+            line.Add(reading);
+            if (info[0]) line.length += FormatItemFields(line.text + line.length, kLine - 2 - line.length, info, &Model.personItems);
+            out.WriteLine(line);
         }
     }
     for (Handle g = Model.aliasGroups; g != kNull && !out.failed; g = At<AliasGroup>(g)->next) {
         AliasGroup* a = At<AliasGroup>(g);
         if (a->memberCount < 2) continue;
-        int n = std::snprintf(line, sizeof line, "\t\t%s\t%s", PersonName(At<PersonNode>(AliasMember(a, 0))),
-                              PersonName(At<PersonNode>(AliasMember(a, 1))));
-        for (int i = 2; i < a->memberCount && n < 6138; ++i)
-            n += std::snprintf(line + n, static_cast<size_t>(kLine - n), "\t%s", PersonName(At<PersonNode>(AliasMember(a, i))));
-        out.Write(line, static_cast<size_t>(n));
-        out.Write("\r\n");
+        line.length = 0;
+        line.Add("\t\t");
+        line.Add(PersonName(At<PersonNode>(AliasMember(a, 0))));
+        line.Add('\t');
+        line.Add(PersonName(At<PersonNode>(AliasMember(a, 1))));
+        for (int i = 2; i < a->memberCount && line.length < 6138; ++i) {
+            line.Add('\t');
+            line.Add(PersonName(At<PersonNode>(AliasMember(a, i))));
+        }
+        out.WriteLine(line);
     }
     out.Write("\tEnd of names\r\n");
 }
@@ -154,54 +196,67 @@ void WriteMemo(Output& out, char* memo, uint32_t length) {
     if (!marked) out.Write("\t\r\n");
 }
 
+void AddNumber(Line& line, uint32_t value, int digits) {
+    char d[12];
+    for (int i = digits - 1; i >= 0; --i, value /= 10) d[i] = static_cast<char>('0' + value % 10);
+    line.Add(d, digits);
+}
+
 void WriteMovie(Output& out, Handle h, bool memos) {
     MovieNode* m = At<MovieNode>(h);
+    // the persons' nodes lie anywhere in memory: fetch them while the record is read
+    for (int i = 0; i < m->staffCount; ++i) __builtin_prefetch(ArenaPtr(StaffPerson(m, i)));
     CurrentRecord& r = CurrentRecordArea;
     if (ReadMovieInfo(&r, h, 1)) {
         out.failed = true;
         return;
     }
-    char line[kLine];
+    Line line;
     char reading[256];
     DisplayKey(reading, MovieReading(m), sizeof reading);
+    line.Add(MovieTitle(m));
+    line.Add('\t');
+    line.Add(reading);
+    line.Add('\t');
+    line.Add(r.text);
+    line.Add('\t');
     uint32_t date = MovieDate(m);
-    char dateText[16];
-    if (date == 0) {
-        std::snprintf(dateText, sizeof dateText, "00000000");
-    } else {
-        std::snprintf(dateText, sizeof dateText, "%04u%02u%02u", date >> 9, (date >> 5) & 0xF, date & 0x1F);
-    }
+    AddNumber(line, date >> 9, 4);
+    AddNumber(line, (date >> 5) & 0xF, 2);
+    AddNumber(line, date & 0x1F, 2);
     uint8_t genre = MovieGenre(m);
-    const char* g1 = GenreName(Model.genres[0].byNumber, genre >> 4);
-    const char* g2 = (genre >> 4) ? GenreName(Model.genres[1].byNumber, genre & 0x0F) : "";
-    int n = std::snprintf(line, sizeof line, "%s\t%s\t%s\t%s\t%s\t%s", MovieTitle(m), reading, r.text, dateText, g1, g2);
-    if (n > kLine - 3) n = kLine - 3;
-    if (r.flags & kHasSupplement) n += FormatItemFields(line + n, kLine - 2 - n, r.text + r.supplementAt, &Model.movieItems);
-    out.Write(line, static_cast<size_t>(n));
-    out.Write("\r\n");
+    line.Add('\t');
+    line.Add(GenreName(Model.genres[0].byNumber, genre >> 4));
+    line.Add('\t');
+    line.Add((genre >> 4) ? GenreName(Model.genres[1].byNumber, genre & 0x0F) : "");
+    if (r.flags & kHasSupplement)
+        line.length += FormatItemFields(line.text + line.length, kLine - 2 - line.length, r.text + r.supplementAt, &Model.movieItems);
+    out.WriteLine(line);
 
     // staff: pieces joined on a line, which is written once it reaches 80 bytes
     const uint8_t* block = reinterpret_cast<const uint8_t*>(r.text) + r.infoLength - r.staffMemoLength;
     char name[256];
-    int used = 0;
+    line.length = 0;
     for (int i = 0; i < m->staffCount; ++i) {
         uint8_t type = StaffType(m, i);
-        const char* typeName = i > 0 && StaffType(m, i - 1) == type ? "" : DefinitionName(&Model.staffTypes, type);
+        if (i == 0 || StaffType(m, i - 1) != type) line.Add(DefinitionName(&Model.staffTypes, type));
+        line.Add('\t');
+        line.Add(PersonDisplayName(StaffPerson(m, i), name));
         uint32_t k = 0;
         const uint8_t* memo = r.staffMemoLength ? FindStaffMemo(block, r.staffMemoLength, i + 1, &k) : nullptr;
-        char memoText[48] = "";
-        if (memo) std::snprintf(memoText, sizeof memoText, "[%.*s]", static_cast<int>(k), reinterpret_cast<const char*>(memo));
-        used += std::snprintf(line + used, static_cast<size_t>(kLine - used), "%s\t%s%s\t", typeName,
-                              PersonDisplayName(StaffPerson(m, i), name), memoText);
-        if (used >= 80) {
-            out.Write(line, static_cast<size_t>(used));
-            out.Write("\r\n");
-            used = 0;
+        if (memo) {
+            line.Add('[');
+            line.Add(reinterpret_cast<const char*>(memo), static_cast<int>(k));
+            line.Add(']');
+        }
+        line.Add('\t');
+        if (line.length >= 80) {
+            out.WriteLine(line);
+            line.length = 0;
         }
     }
-    line[used++] = '\t';
-    out.Write(line, static_cast<size_t>(used));
-    out.Write("\r\n");
+    line.Add('\t');
+    out.WriteLine(line);
 
     if (!memos) return;
     uint32_t start = m->fileOffset + kMovieHeadSize + m->fixedLength + r.infoLength;

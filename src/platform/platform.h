@@ -123,6 +123,8 @@ public:
     // "..", until it returns false. False when the folder cannot be listed.
     virtual bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
                                void* context) = 0;
+    // The folder for temporary files (GetTempPathA), without a final separator.
+    virtual bool TempFolder(char* out, uint32_t size) = 0;
     // The error code of the last call that failed.
     virtual uint32_t LastError() = 0;
 

@@ -142,20 +142,27 @@ bool Append(FileObject* out, const void* bytes, uint32_t length) {
 // A slot's nodes in the order they are written: descending keys (so that the next load finds
 // each insertion point at once), each run of equal keys in the order that the load turns back
 // into the present list order.
+bool SameKey(const char* a, const char* b) {
+    for (int nuls = 0;; ++a, ++b) {
+        if (*a != *b) return false;
+        if (*a == 0 && ++nuls == 2) return true;
+    }
+}
+
 template <class Node>
 std::vector<Handle> WritingOrder(Handle list, bool persons) {
     std::vector<Handle> ascending;
-    for (Handle h = list; h != kNull; h = At<Node>(h)->next) ascending.push_back(h);
+    for (Handle h = list; h != kNull; h = At<Node>(h)->next) {
+        if (At<Node>(h)->next != kNull) __builtin_prefetch(ArenaPtr(At<Node>(h)->next));
+        ascending.push_back(h);
+    }
     std::vector<Handle> out;
     out.reserve(ascending.size());
     size_t end = ascending.size();
     while (end > 0) {
         size_t begin = end - 1;
         const char* key = At<Node>(ascending[begin])->names;
-        uint32_t length = NamesLength(key);
-        while (begin > 0 && NamesLength(At<Node>(ascending[begin - 1])->names) == length &&
-               std::memcmp(At<Node>(ascending[begin - 1])->names, key, length) == 0)
-            --begin;
+        while (begin > 0 && SameKey(At<Node>(ascending[begin - 1])->names, key)) --begin;
         if (persons) {
             // loaded equal persons go first read, then newest first: write the first, then the
             // others from the last
@@ -179,15 +186,22 @@ void MarkItems(const uint8_t* text, uint32_t length) {
 bool WritePersons(FileObject* out) {
     uint8_t rec[kMaxRecordLength];
     for (int s = 0; s < kSlotCount; ++s) {
-        for (Handle h : WritingOrder<PersonNode>(Model.personLists[s], true)) {
-            PersonNode* p = At<PersonNode>(h);
+        std::vector<Handle> order = WritingOrder<PersonNode>(Model.personLists[s], true);
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + 4 < order.size()) __builtin_prefetch(ArenaPtr(order[i + 4]));
+            PersonNode* p = At<PersonNode>(order[i]);
             if (p->appearances == kNull || p->fileOffset == 0) continue;
             uint32_t names = NamesLength(p->names);
             uint32_t length = 2 + names + p->infoLength;
-            if (ReadAt(rec, length, p->fileOffset)) return false;
-            MarkItems(rec + 2 + names, p->infoLength);
+            // straight from the copy of the file in memory when there is one
+            const uint8_t* bytes = HeldCatalogueBytes(p->fileOffset, length);
+            if (!bytes) {
+                if (ReadAt(rec, length, p->fileOffset)) return false;
+                bytes = rec;
+            }
+            MarkItems(bytes + 2 + names, p->infoLength);
             p->fileOffset = g_outOffset;
-            if (!Append(out, rec, length)) return false;
+            if (!Append(out, bytes, length)) return false;
         }
     }
     return true;
@@ -295,6 +309,8 @@ bool WriteCompactedRecords(FileObject* out) {
     for (int s = 0; s < kSlotCount; ++s) {
         for (Handle hm = Model.movieLists[s]; hm != kNull; hm = At<MovieNode>(hm)->next) {
             MovieNode* m = At<MovieNode>(hm);
+            if (m->next != kNull) __builtin_prefetch(ArenaPtr(m->next));
+            for (int i = 0; i < m->staffCount; ++i) __builtin_prefetch(ArenaPtr(StaffPerson(m, i)));
             uint8_t genre = MovieGenre(m);
             Model.usage[genre >> 4] |= kUsageGenreUsed;
             Model.usage[16 + (genre & 0x0F)] |= kUsageGenreUsed;

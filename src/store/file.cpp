@@ -101,6 +101,11 @@ bool HoldWholeCatalogue() {
     return true;
 }
 
+const uint8_t* HeldCatalogueBytes(uint32_t offset, uint32_t length) {
+    if (!g_whole || offset > g_windowLength || length > g_windowLength - offset) return nullptr;
+    return g_whole + offset;
+}
+
 void ReleaseWholeCatalogue() {
     if (!g_whole) return;
     Sys().FreeMemory(g_whole);

@@ -58,5 +58,7 @@ void DropReadWindow();
 // False when the memory cannot be had; reads then go through the window as before.
 bool HoldWholeCatalogue();
 void ReleaseWholeCatalogue();
+// The bytes at `offset` in the copy held in memory, or null when no copy holds them.
+const uint8_t* HeldCatalogueBytes(uint32_t offset, uint32_t length);
 
 }  // namespace kv

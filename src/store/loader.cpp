@@ -22,6 +22,7 @@
 namespace kv {
 
 int LightErrorCount = 0;
+void (*LightErrorObserver)(int code, const char* text) = nullptr;
 uint32_t MoviesRead = 0;
 
 namespace {
@@ -579,6 +580,7 @@ int CheckText(const char* text, uint32_t length, unsigned mode) {
 
 void ReportLightError(int code, const char* text) {
     if (InRecovery()) return;
+    if (LightErrorObserver) LightErrorObserver(code, text);
     if (++LightErrorCount <= 5) ShowMessage(code, text);
 }
 

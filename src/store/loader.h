@@ -27,6 +27,10 @@ int ResolveReferences();
 // Counts a light error and shows the first five (message 42 or 43); none in recovery mode.
 void ReportLightError(int code, const char* text);
 
+// Called with every light error of a normal load, the ones beyond the first five too (kvtool
+// lists them all). Null by default.
+extern void (*LightErrorObserver)(int code, const char* text);
+
 // The light errors reported by the last load.
 extern int LightErrorCount;
 // The movie records the last load took in.

@@ -1,6 +1,9 @@
 // kvtool's entry point and command table.
 #include "kvtool.h"
 
+#include "platform/platform.h"
+#include "tool.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +13,12 @@ namespace kvtool {
 namespace {
 
 const Command kCommands[] = {
-    {nullptr, nullptr, nullptr},
+    {"export", "CATALOGUE OUT [--no-memo] [--no-persons] [--utf8]   the catalogue as tab-separated text", CmdExport},
+    {"check", "CATALOGUE          what a normal load reports, without changing the file", CmdCheck},
+    {"recover", "DAMAGED OUT      reads a damaged catalogue by force into a healthy new file", CmdRecover},
+    {"optimise", "CATALOGUE       compacts the catalogue; the old file becomes the .bak file", CmdOptimise},
+    {"info", "CATALOGUE           the file information of the statistics window", CmdInfo},
+    {"sample", "OUT               writes the sample catalogue", CmdSample},
 };
 
 void PrintUsage(FILE* to) {
@@ -47,6 +55,7 @@ int UsageError(const char* command) {
 
 int main(int argc, char** argv) {
     using namespace kvtool;
+    kv::SetPlatform(&Tool());
     if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

@@ -10,6 +10,13 @@ struct Command {
     int (*run)(int argc, char** argv);  // argv[0] is the command's name
 };
 
+int CmdExport(int argc, char** argv);
+int CmdCheck(int argc, char** argv);
+int CmdInfo(int argc, char** argv);
+int CmdRecover(int argc, char** argv);
+int CmdOptimise(int argc, char** argv);
+int CmdSample(int argc, char** argv);
+
 // Prints "kvtool: <message>" on stderr and returns the exit status 1 (2 for usage errors).
 int Fail(const char* format, ...);
 int UsageError(const char* command);

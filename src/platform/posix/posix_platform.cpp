@@ -232,6 +232,15 @@ bool PosixPlatform::ListDirectory(const char* dir, bool (*visit)(const DirEntry&
     return true;
 }
 
+bool PosixPlatform::TempFolder(char* out, uint32_t size) {
+    const char* t = std::getenv("TMPDIR");
+    if (!t || !*t) t = "/tmp";
+    int n = std::snprintf(out, size, "%s", t);
+    if (n < 0 || static_cast<uint32_t>(n) >= size) return Fail(ENAMETOOLONG);
+    while (n > 1 && out[n - 1] == '/') out[--n] = 0;
+    return true;
+}
+
 void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? size : 1); }
 
 void PosixPlatform::FreeMemory(void* p) { std::free(p); }

@@ -25,6 +25,7 @@ public:
     bool FullPathName(const char* path, char* out, uint32_t size) override;
     bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
                        void* context) override;
+    bool TempFolder(char* out, uint32_t size) override;
     uint32_t LastError() override { return lastError_; }
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;

@@ -128,6 +128,12 @@ public:
         FindClose(h);
         return true;
     }
+    bool TempFolder(char* out, uint32_t size) override {
+        DWORD n = GetTempPathA(size, out);
+        if (n == 0 || n >= size) return false;
+        if (n > 3 && (out[n - 1] == '\\' || out[n - 1] == '/')) out[n - 1] = 0;
+        return true;
+    }
     uint32_t LastError() override { return GetLastError(); }
     void* AllocMemory(uint32_t size) override {
         return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size ? size : 1);

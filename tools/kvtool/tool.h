@@ -1,0 +1,38 @@
+// What kvtool's commands share: the platform that answers the program's questions on the
+// command line, temporary copies (commands other than optimise never write to their input),
+// and loading a catalogue.
+#pragma once
+
+#include <string>
+
+#include "platform/forwarding_platform.h"
+
+namespace kvtool {
+
+class ToolPlatform : public kv::ForwardingPlatform {
+public:
+    ToolPlatform();
+    // Message boxes are printed on stderr and answered: OK for a plain box, OK for an
+    // OK/Cancel question when confirmations are accepted, else the declining button.
+    int ShowBox(const char* text, const char* caption, uint32_t style) override;
+    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
+    // The load error dialog: printed; forced reading when asked for, else abandon.
+    int AskLoadError(const char* text, const char* caption) override;
+
+    bool acceptConfirmations = false;
+    bool forceReading = false;
+    bool quietLightErrors = false;  // messages 42 and 43 are listed by the command itself
+};
+
+ToolPlatform& Tool();
+
+// A copy of the file in the temporary folder; "" after a message when that failed.
+std::string TemporaryCopy(const char* path);
+void RemoveFile(const std::string& path);
+// The absolute form of a path ("" when it cannot be had).
+std::string AbsolutePath(const char* path);
+// Opens a temporary copy of the catalogue as the open catalogue and loads it normally, with
+// the real path as the current path. 0, or 1 after a message.
+int LoadCopy(const char* catalogue, std::string* copy);
+
+}  // namespace kvtool
