@@ -1,0 +1,114 @@
+// kvtool as a user runs it: the sample catalogue, check, info, export in both code pages,
+// optimise, recover, and the refusals; no command but optimise changes its input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class KvtoolTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("kvtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        sample = (dir / "sample.dat").string();
+        ASSERT_EQ(Run("sample " + sample), 0) << err;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Runs kvtool with the arguments; its output in out and err.
+    int Run(const std::string& args) {
+        std::string o = (dir / "stdout").string(), e = (dir / "stderr").string();
+        std::string command = std::string(KV_KVTOOL) + " " + args + " >" + o + " 2>" + e;
+        int status = std::system(command.c_str());
+        out = Slurp(o);
+        err = Slurp(e);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir;
+    std::string sample, out, err;
+};
+
+TEST_F(KvtoolTest, TheSampleLoadsCleanly) {
+    std::string before = Slurp(sample);
+    ASSERT_EQ(Run("check " + sample), 0) << err;
+    EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("movies: "), std::string::npos);
+    ASSERT_EQ(Run("info " + sample), 0);
+    EXPECT_NE(out.find(u8"登録映画本数"), std::string::npos) << out;  // the terminal gets UTF-8
+    EXPECT_EQ(Slurp(sample), before);
+}
+
+TEST_F(KvtoolTest, ExportNamesTheCatalogueAndConvertsOnRequest) {
+    std::string before = Slurp(sample);
+    std::string txt = (dir / "out.txt").string(), utf8 = (dir / "out8.txt").string();
+    ASSERT_EQ(Run("export " + sample + " " + txt), 0) << err;
+    ASSERT_EQ(Run("export " + sample + " " + utf8 + " --utf8 --no-memo"), 0) << err;
+    std::string cp932 = Slurp(txt), u = Slurp(utf8);
+    std::string header = "HEADER (Kinovar) : Option=11 from \"" + fs::absolute(sample).string() + "\"\r\n";
+    EXPECT_EQ(cp932.substr(0, header.size()), header);
+    EXPECT_EQ(u.rfind("HEADER (Kinovar) : Option=01 from", 0), 0u);
+    EXPECT_NE(u.find(u8"七人の侍"), std::string::npos);
+    EXPECT_NE(cp932.find("七人の侍"), std::string::npos);  // plain literals are compiled to CP932
+    EXPECT_EQ(u.find("七人の侍"), std::string::npos);
+    EXPECT_NE(cp932.find("\tEnd of names\r\n"), std::string::npos);
+    EXPECT_EQ(Slurp(sample), before);
+}
+
+TEST_F(KvtoolTest, OptimisingKeepsTheOldFileAsBakAndTheExportUnchanged) {
+    std::string before = Slurp(sample);
+    ASSERT_EQ(Run("export " + sample + " " + (dir / "a.txt").string()), 0);
+    ASSERT_EQ(Run("optimise " + sample), 0) << err;
+    EXPECT_EQ(Slurp(dir / "sample.bak"), before);
+    ASSERT_EQ(Run("export " + sample + " " + (dir / "b.txt").string()), 0);
+    EXPECT_EQ(Slurp(dir / "a.txt"), Slurp(dir / "b.txt"));
+    ASSERT_EQ(Run("optimise " + (dir / "sample.bak").string()), 1);  // a .bak file is refused
+    EXPECT_NE(err.find("051"), std::string::npos) << err;
+}
+
+TEST_F(KvtoolTest, RecoverReadsADamagedFileByForceAndLeavesIt) {
+    std::string damaged = (dir / "damaged.dat").string();
+    std::string bytes = Slurp(sample);
+    bytes[bytes.size() / 2] = '\xFF';  // somewhere in the middle
+    bytes.resize(bytes.size() - 7);    // and the tail cut off
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    std::string healthy = (dir / "healthy.dat").string();
+    ASSERT_EQ(Run("recover " + damaged + " " + healthy), 0) << err;
+    EXPECT_NE(out.find("recovered "), std::string::npos);
+    EXPECT_EQ(Slurp(damaged), bytes);
+    ASSERT_EQ(Run("check " + healthy), 0) << err;
+}
+
+TEST_F(KvtoolTest, ACatalogueThatDoesNotLoadIsReportedWithItsOffset) {
+    std::string bad = (dir / "bad.dat").string();
+    std::string bytes = Slurp(sample);
+    bytes[64] = '\xFF';  // the first record word
+    bytes[65] = '\xFF';
+    std::ofstream(bad, std::ios::binary) << bytes;
+    EXPECT_EQ(Run("check " + bad), 1);
+    EXPECT_NE(err.find(u8"041 データ・エラー[重傷] (0x40)"), std::string::npos) << err;
+    EXPECT_EQ(Slurp(bad), bytes);
+}
+
+TEST_F(KvtoolTest, BadArgumentsAndMissingFiles) {
+    EXPECT_EQ(Run("export " + sample), 2);
+    EXPECT_EQ(err.rfind("usage: kvtool export", 0), 0u) << err;
+    EXPECT_EQ(Run("nonsense"), 2);
+    EXPECT_EQ(Run("info " + (dir / "missing.dat").string()), 1);
+    EXPECT_EQ(err.rfind("kvtool: cannot open", 0), 0u) << err;
+    EXPECT_EQ(Run("export " + sample + " " + (dir / "no" / "such" / "x.txt").string()), 1);
+}
+
+}  // namespace
