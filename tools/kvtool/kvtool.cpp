@@ -11,6 +11,7 @@ namespace {
 
 const Command kCommands[] = {
     {nullptr, nullptr, nullptr},
+    {"decode", "IMAGE OUT.bmp", RunDecode},
 };
 
 void PrintUsage(FILE* to) {
