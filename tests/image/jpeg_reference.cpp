@@ -373,7 +373,11 @@ private:
                         o[2] = FromSum(16 * Y + 20 * Cr);
                     }
                 }
-                // a restart or end-of-image marker at the byte boundary that follows
+                // a restart or end-of-image marker at the byte boundary that follows, when the
+                // bits left in the current byte are padding (all ones)
+                int rest = (8 - s.bitOffset) % 8;
+                int mask = (1 << rest) - 1;
+                if ((s.ByteAt(s.pos) & mask) != mask) continue;
                 size_t p = s.bitOffset == 0 ? s.pos : s.After(s.pos);
                 if (s.ByteAt(p) == 0xFF && s.ByteAt(p + 1) == 0x00 && s.ByteAt(p + 2) == 0xFF)
                     p += 2;

@@ -344,6 +344,58 @@ TEST(JpegImage, BrokenAndUnusualFiles) {
     }
 }
 
+// A grey image of 8 x 8 blocks side by side, quantiser 8 everywhere, a DC table with the
+// codes 0 (size 0) and 10 (size 1) and an AC table whose only code, 0, ends the block: a block
+// is "00" (no change of the DC value) or "1010" (one more), and the DC value starts at 128 / 8.
+Bytes TinyGrey(int blocks, const Bytes& data) {
+    Bytes f = {0xFF, 0xD8};
+    auto add = [&f](const Bytes& b) { f.insert(f.end(), b.begin(), b.end()); };
+    Bytes quant(65, 8);
+    quant[0] = 0x00;
+    add(kvtest::MakeSegment(0xDB, quant));
+    add(kvtest::MakeSegment(0xC0, {8, 0, 8, 0, uint8_t(8 * blocks), 1, 1, 0x11, 0}));
+    Bytes dc(17, 0), ac(17, 0);
+    dc[1] = dc[2] = 1;  // one code of 1 bit, one of 2 bits
+    dc.push_back(0);
+    dc.push_back(1);
+    ac[0] = 0x10;
+    ac[1] = 1;
+    ac.push_back(0x00);
+    add(kvtest::MakeSegment(0xC4, dc));
+    add(kvtest::MakeSegment(0xC4, ac));
+    add(kvtest::MakeSegment(0xDA, {1, 1, 0x00, 0, 63, 0}));
+    add(data);
+    return f;
+}
+
+// A marker at the byte boundary after an MCU counts only when the bits left in the current
+// byte are the encoder's padding (ones); otherwise they are the next MCU.
+TEST(JpegImage, MarkersAfterAnMcuThatEndsInsideAByte) {
+    struct Case {
+        const char* what;
+        int blocks;
+        Bytes data;
+        std::vector<int> grey;  // the value of each block
+    };
+    const Case cases[] = {
+        {"restart after padding", 2, {0xAF, 0xFF, 0xD0, 0x3F, 0xFF, 0xD9}, {129, 128}},
+        {"two MCUs in one byte, then the end", 2, {0xA3, 0xFF, 0xD9}, {129, 129}},
+        {"two MCUs in one byte, then a restart", 3, {0xA3, 0xFF, 0xD0, 0x3F, 0xFF, 0xD9},
+         {129, 129, 128}},
+        {"the end after one MCU", 3, {0xAF, 0xFF, 0xD9, 0x00, 0x00}, {129, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes f = TinyGrey(c.blocks, c.data);
+        ExpectLikeReference(f, kJpegOk);
+        Decoded d = DecodeBytes(f);
+        ASSERT_FALSE(d.block.empty());
+        for (int b = 0; b < c.blocks; ++b) {
+            for (int y = 0; y < 8; ++y) EXPECT_EQ(ImageRow(d.block, y)[3 * (8 * b + 7)], c.grey[b]) << b;
+        }
+    }
+}
+
 TEST(JpegImage, EveryFrameThatIsNotBaselineIsStatus4) {
     for (uint8_t m : {0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE,
                       0xCF}) {
