@@ -117,6 +117,10 @@ Boundary CheckBoundary(BitReader& r) {
         next = ByteAt(r, r.pos);
     }
     if (next != 0xFF) return kGoOn;  // the usual case: no marker can start here
+    // The unread bits of the current byte must be the encoder's padding, all ones: otherwise
+    // they hold the next MCU, one small enough to end in this byte, and the marker comes later.
+    const int rest = r.bits & 7;
+    if (rest && static_cast<uint32_t>(r.acc >> (64 - rest)) != (1u << rest) - 1) return kGoOn;
     // Where that byte is in the data: step back over the whole bytes still in the
     // accumulator (those loaded from beyond the data are zeros, so none of them is here).
     uint32_t p = r.pos;
