@@ -17,10 +17,18 @@ constexpr uint8_t kZigzag[64] = {
     41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
     30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-// A Huffman table as two direct lookups on the next 16 bits of the stream.
+// A Huffman table. Codes of up to kFastBits bits are found with one lookup on the next
+// kFastBits bits of the stream; longer ones by the code ranges of each length (T.81 F.2.2.3).
+// The result is that of a direct lookup on the next 16 bits: the code that starts them, or
+// none. For AC tables, short codes followed by their value bits also have the value ready.
+constexpr int kFastBits = 9;
+
 struct HuffTable {
-    uint8_t length[65536];  // code length; 0 where no code starts with these bits
-    uint8_t symbol[65536];
+    uint16_t fast[1 << kFastBits];  // (length << 8) | symbol; 0: a longer code, or none
+    int32_t fastAc[1 << kFastBits];  // (value << 16) | (run << 8) | bits with the value; or 0
+    int32_t maxcode[17];            // the largest code of each length, -1 for none
+    int32_t valueOffset[17];        // symbol index = code + valueOffset[length]
+    uint8_t symbols[256];
 };
 
 struct FrameComponent {
@@ -159,14 +167,33 @@ struct Decoder {
 // The starting DC predictor of the luminance: it carries the level shift of 128.
 inline int16_t LuminanceStart(uint16_t q0) { return static_cast<int16_t>(q0 ? 1024 / q0 : 1024); }
 
+// The code at the start of the accumulator: its length (0 when no code of up to 16 bits
+// starts there) and symbol.
+inline uint32_t LookUp(const HuffTable& t, uint64_t acc, int* length) {
+    uint32_t e = t.fast[acc >> (64 - kFastBits)];
+    if (e) {
+        *length = static_cast<int>(e >> 8);
+        return e & 0xFF;
+    }
+    const uint32_t window = static_cast<uint32_t>(acc >> 48);
+    for (int l = kFastBits + 1; l <= 16; ++l) {
+        const int32_t code = static_cast<int32_t>(window >> (16 - l));
+        if (code <= t.maxcode[l]) {
+            *length = l;
+            return t.symbols[code + t.valueOffset[l]];
+        }
+    }
+    *length = 0;
+    return 0;
+}
+
 // Decodes one block into coefficients and transforms it into samples.
 inline void DecodeBlock(BitReader& r, const HuffTable& dc, const HuffTable& ac,
                         const uint16_t* qz, int16_t& predictor, int16_t* block) {
     std::memset(block, 0, 64 * sizeof(int16_t));
     if (r.bits < 32) Refill(r);
-    uint32_t look = static_cast<uint32_t>(r.acc >> 48);
-    int length = dc.length[look];
-    int s = dc.symbol[look];
+    int length;
+    const int s = static_cast<int>(LookUp(dc, r.acc, &length));
     if (length == 0 || s > 15) {
         r.broken = true;
         return;
@@ -178,19 +205,25 @@ inline void DecodeBlock(BitReader& r, const HuffTable& dc, const HuffTable& ac,
     bool acPresent = false;
     for (int k = 1; k < 64; ++k) {
         if (r.bits < 32) Refill(r);
-        look = static_cast<uint32_t>(r.acc >> 48);
-        length = ac.length[look];
-        if (length == 0) {
-            r.broken = true;
-            return;
+        int32_t value;
+        const int32_t f = ac.fastAc[r.acc >> (64 - kFastBits)];
+        if (f) {
+            // a short code and its value bits
+            k += (f >> 8) & 15;
+            value = f >> 16;
+            Consume(r, f & 0xFF);
+        } else {
+            const uint32_t symbol = LookUp(ac, r.acc, &length);
+            if (length == 0) {
+                r.broken = true;
+                return;
+            }
+            Consume(r, length);
+            if (symbol == 0) break;  // end of block
+            const int size = symbol & 15;
+            value = size ? ReceiveExtend(r, size) : 0;
+            k += static_cast<int>(symbol >> 4);
         }
-        int symbol = ac.symbol[look];
-        Consume(r, length);
-        int run = symbol >> 4;
-        int size = symbol & 15;
-        if (symbol == 0) break;  // end of block
-        int32_t value = size ? ReceiveExtend(r, size) : 0;
-        k += run;
         if (k > 63) k = 63;  // a run past the end puts its value on the last coefficient
         block[kZigzag[k]] = static_cast<int16_t>(value * qz[k]);
         acPresent = true;
@@ -352,16 +385,39 @@ int ReadHuffmanTables(Decoder& d, const uint8_t* p, uint32_t len) {
         } else {
             std::memset(t, 0, sizeof(HuffTable));
         }
+        std::memcpy(t->symbols, symbols, total);
+        // the codes of T.81 Annex C, length by length
         uint32_t code = 0, k = 0;
         for (int length = 1; length <= 16; ++length) {
-            int spread = 16 - length;
-            for (uint32_t i = 0; i < counts[length - 1]; ++i, ++code, ++k) {
-                if (code >= (1u << length)) return kJpegFormatError;  // codes overflow
-                uint32_t first = code << spread;
-                std::memset(t->length + first, length, size_t(1) << spread);
-                std::memset(t->symbol + first, symbols[k], size_t(1) << spread);
+            const uint32_t count = counts[length - 1];
+            t->maxcode[length] = -1;
+            if (count == 0) {
+                code <<= 1;
+                continue;
             }
+            if (code + count > (1u << length)) return kJpegFormatError;  // codes overflow
+            t->valueOffset[length] = static_cast<int32_t>(k) - static_cast<int32_t>(code);
+            for (uint32_t i = 0; i < count; ++i, ++code, ++k) {
+                if (length > kFastBits) continue;
+                const int spread = kFastBits - length;
+                for (uint32_t j = 0; j < (1u << spread); ++j) {
+                    t->fast[(code << spread) | j] = static_cast<uint16_t>((length << 8) | symbols[k]);
+                }
+            }
+            t->maxcode[length] = static_cast<int32_t>(code - 1);
             code <<= 1;
+        }
+        if (tableClass == 1) {
+            // AC codes short enough to carry their value bits within the fast lookup
+            for (uint32_t i = 0; i < (1u << kFastBits); ++i) {
+                const uint32_t e = t->fast[i];
+                const int length = static_cast<int>(e >> 8), size = e & 15, run = (e >> 4) & 15;
+                if (e == 0 || size == 0 || length + size > kFastBits) continue;
+                const int32_t bits = static_cast<int32_t>((i >> (kFastBits - length - size)) &
+                                                          ((1u << size) - 1));
+                const int32_t value = bits < (1 << (size - 1)) ? bits - (1 << size) + 1 : bits;
+                t->fastAc[i] = value * 65536 + run * 256 + length + size;
+            }
         }
         off += 17 + total;
     }
