@@ -88,15 +88,24 @@ inline void Pass(__m128i x[8]) {
 inline void StoreBgr(uint8_t* out, __m128i b, __m128i g, __m128i r) {
     const __m128i bg = _mm_unpacklo_epi8(b, g);
     const __m128i r0 = _mm_unpacklo_epi8(r, _mm_setzero_si128());
+    // four pixels of 4 bytes (blue, green, red, 0) in each
     const __m128i p03 = _mm_unpacklo_epi16(bg, r0), p47 = _mm_unpackhi_epi16(bg, r0);
-    // two pixels of 4 bytes each become 6 bytes
-    auto squeeze = [](uint64_t q) { return (q & 0xFFFFFF) | ((q >> 8) & 0xFFFFFF000000ull); };
-    const uint64_t s0 = squeeze(uint64_t(_mm_cvtsi128_si64(p03)));
-    const uint64_t s1 = squeeze(uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(p03, p03))));
-    const uint64_t s2 = squeeze(uint64_t(_mm_cvtsi128_si64(p47)));
-    const uint64_t s3 = squeeze(uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(p47, p47))));
-    const uint64_t w[3] = {s0 | (s1 << 48), (s1 >> 16) | (s2 << 32), (s2 >> 32) | (s3 << 16)};
-    std::memcpy(out, w, 24);
+    // in each 64-bit half, the second pixel moves down by one byte: 6 bytes, then 2 zeros
+    const __m128i low = _mm_set_epi32(0, 0xFFFFFF, 0, 0xFFFFFF);
+    const __m128i mid = _mm_set_epi32(0x0000FFFF, static_cast<int>(0xFF000000), 0x0000FFFF,
+                                      static_cast<int>(0xFF000000));
+    const __m128i q03 =
+        _mm_or_si128(_mm_and_si128(p03, low), _mm_and_si128(_mm_srli_epi64(p03, 8), mid));
+    const __m128i q47 =
+        _mm_or_si128(_mm_and_si128(p47, low), _mm_and_si128(_mm_srli_epi64(p47, 8), mid));
+    // the two halves of 6 bytes side by side: 12 bytes
+    const __m128i lo64 = _mm_set_epi32(0, 0, -1, -1);
+    const __m128i x03 =
+        _mm_or_si128(_mm_and_si128(q03, lo64), _mm_slli_si128(_mm_srli_si128(q03, 8), 6));
+    const __m128i x47 =
+        _mm_or_si128(_mm_and_si128(q47, lo64), _mm_slli_si128(_mm_srli_si128(q47, 8), 6));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(x03, _mm_slli_si128(x47, 12)));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), _mm_srli_si128(x47, 4));
 }
 
 // The colour sums of eight pixels: 16 Y + wb Cb + wr Cr, shifted right by 4, clamped to a
