@@ -1,5 +1,8 @@
 // Decoding speed of the program's JPEG decoder against libjpeg-turbo (TurboJPEG, BGR,
 // bottom-up, like our bitmap) and stb_image, on the same bytes in memory, in one process.
+// Ours and stb_image allocate their output for every picture; so does the "turbo" figure,
+// while "reused" has TurboJPEG decode into one buffer kept across calls (no page faults on a
+// fresh block: the difference shows on the largest pictures).
 // First checks, for every file, that the decoder's block equals the plain reference decoder's
 // byte for byte. Prints megapixels per second and the ratios.
 //   bench_jpeg FILE.jpg ...
@@ -8,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -66,9 +70,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     tjhandle tj = tjInitDecompress();
-    std::printf("%-22s %-5s %11s %5s  %8s %8s %8s  %8s %8s\n", "image", "", "size", "bpp", "ours",
-                "turbo", "stb", "ours/tj", "ours/stb");
-    std::printf("%-22s %-5s %11s %5s  %8s %8s %8s\n", "", "", "", "", "MP/s", "MP/s", "MP/s");
+    std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s  %7s %7s %7s\n", "image", "", "size", "bpp",
+                "ours", "turbo", "reused", "stb", "/turbo", "/reused", "/stb");
+    std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s\n", "", "", "", "", "MP/s", "MP/s", "MP/s",
+                "MP/s");
     int failures = 0;
     for (int a = 1; a < argc; ++a) {
         const std::vector<uint8_t> f = ReadFile(argv[a]);
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
         // the pixels first: the decoder must equal the reference
         kv::DecodedImage image;
         if (kv::DecodeJpeg(f.data(), uint32_t(f.size()), &image) != kv::kJpegOk || !image.block) {
-            std::printf("%-22s: not decoded\n", name.c_str());
+            std::printf("%-20s: not decoded\n", name.c_str());
             ++failures;
             continue;
         }
@@ -88,7 +93,7 @@ int main(int argc, char** argv) {
                           std::memcmp(ref.block.data(), image.block, image.size) == 0;
         kv::FreeDecodedImage(&image);
         if (!same) {
-            std::printf("%-22s: PIXELS DIFFER FROM THE REFERENCE\n", name.c_str());
+            std::printf("%-20s: PIXELS DIFFER FROM THE REFERENCE\n", name.c_str());
             ++failures;
             continue;
         }
@@ -102,6 +107,11 @@ int main(int argc, char** argv) {
             kv::FreeDecodedImage(&im);
         });
         double turbo = TimePerCall([&] {
+            unsigned char* out = static_cast<unsigned char*>(std::malloc(size_t(pitch) * h));
+            tjDecompress2(tj, f.data(), f.size(), out, w, pitch, h, TJPF_BGR, TJFLAG_BOTTOMUP);
+            std::free(out);
+        });
+        double reused = TimePerCall([&] {
             tjDecompress2(tj, f.data(), f.size(), bgr.data(), w, pitch, h, TJPF_BGR,
                           TJFLAG_BOTTOMUP);
         });
@@ -112,9 +122,9 @@ int main(int argc, char** argv) {
         });
         char size[32];
         std::snprintf(size, sizeof size, "%dx%d", w, h);
-        std::printf("%-22s %-5s %11s %5.2f  %8.1f %8.1f %8.1f  %8.2f %8.2f\n", name.c_str(),
-                    Layout(name), size, 8.0 * f.size() / (double(w) * h), mp / ours, mp / turbo,
-                    mp / stb, turbo / ours, stb / ours);
+        std::printf("%-20s %-5s %10s %5.2f  %7.1f %7.1f %7.1f %7.1f  %7.2f %7.2f %7.2f\n",
+                    name.c_str(), Layout(name), size, 8.0 * f.size() / (double(w) * h), mp / ours,
+                    mp / turbo, mp / reused, mp / stb, turbo / ours, reused / ours, stb / ours);
     }
     tjDestroy(tj);
     std::printf("pixels equal to the reference on every image: %s\n", failures ? "NO" : "yes");

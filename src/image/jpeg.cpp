@@ -187,15 +187,17 @@ inline uint32_t LookUp(const HuffTable& t, uint64_t acc, int* length) {
     return 0;
 }
 
-// Decodes one block into coefficients and transforms it into samples.
-inline void DecodeBlock(BitReader& r, const HuffTable& dc, const HuffTable& ac,
+// Decodes one block into coefficients and transforms it into samples. Works on a copy of the
+// reader, which the compiler can keep in registers.
+inline void DecodeBlock(BitReader& reader, const HuffTable& dc, const HuffTable& ac,
                         const uint16_t* qz, int16_t& predictor, int16_t* block) {
+    BitReader r = reader;
     std::memset(block, 0, 64 * sizeof(int16_t));
     if (r.bits < 32) Refill(r);
     int length;
     const int s = static_cast<int>(LookUp(dc, r.acc, &length));
     if (length == 0 || s > 15) {
-        r.broken = true;
+        reader.broken = true;
         return;
     }
     Consume(r, length);
@@ -215,7 +217,7 @@ inline void DecodeBlock(BitReader& r, const HuffTable& dc, const HuffTable& ac,
         } else {
             const uint32_t symbol = LookUp(ac, r.acc, &length);
             if (length == 0) {
-                r.broken = true;
+                reader.broken = true;
                 return;
             }
             Consume(r, length);
@@ -228,6 +230,7 @@ inline void DecodeBlock(BitReader& r, const HuffTable& dc, const HuffTable& ac,
         block[kZigzag[k]] = static_cast<int16_t>(value * qz[k]);
         acPresent = true;
     }
+    reader = r;
     if (acPresent) {
         InverseTransform(block);
     } else {
