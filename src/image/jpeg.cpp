@@ -72,8 +72,9 @@ void RefillSlow(BitReader& r) {
     }
 }
 
-// Loads at least 49 bits. Eight bytes without 0xFF go in at once; the bits of the byte that
-// does not fit whole land below the counted ones, which is harmless: they are the next data.
+// Loads whole bytes until more than 55 bits are ready. Eight bytes without 0xFF go in at once;
+// the bits of the byte that does not fit whole land below the counted ones, which is harmless:
+// they are the next data and are loaded again at the same place.
 inline void Refill(BitReader& r) {
     if (r.size - r.pos >= 8) {
         const uint8_t* p = r.data + r.pos;
@@ -237,12 +238,6 @@ inline void DecodeBlock(BitReader& reader, const HuffTable& dc, const HuffTable&
         FillDcBlock(block);
     }
 }
-
-struct ImageWriter {
-    uint8_t* pixels;
-    uint32_t stride;
-    uint32_t width, height;
-};
 
 // The MCU geometry of the layouts: width, height, luminance blocks.
 constexpr int kMcuWidth[5] = {8, 8, 16, 8, 16};
