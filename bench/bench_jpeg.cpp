@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -34,23 +35,28 @@ std::vector<uint8_t> ReadFile(const char* path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Seconds per call of fn: the best of several rounds, each long enough to time.
-template <typename F>
-double TimePerCall(F fn) {
-    fn();  // warm the caches and the allocator
-    int batch = 1;
-    for (;;) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < batch; ++i) fn();
-        double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        if (s > 0.05) break;
-        batch *= 2;
+// Seconds per call of each function: the best of several rounds, each long enough to time.
+// The rounds take the decoders in turn, so that a busy moment of the machine does not fall on
+// one of them only.
+std::vector<double> TimePerCall(const std::vector<std::function<void()>>& fns) {
+    std::vector<int> batch(fns.size(), 1);
+    for (size_t i = 0; i < fns.size(); ++i) {
+        fns[i]();  // warm the caches and the allocator
+        for (;;) {
+            auto t0 = Clock::now();
+            for (int k = 0; k < batch[i]; ++k) fns[i]();
+            if (std::chrono::duration<double>(Clock::now() - t0).count() > 0.04) break;
+            batch[i] *= 2;
+        }
     }
-    double best = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < batch; ++i) fn();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count() / batch);
+    std::vector<double> best(fns.size(), 1e9);
+    for (int round = 0; round < 9; ++round) {
+        for (size_t i = 0; i < fns.size(); ++i) {
+            auto t0 = Clock::now();
+            for (int k = 0; k < batch[i]; ++k) fns[i]();
+            double s = std::chrono::duration<double>(Clock::now() - t0).count() / batch[i];
+            best[i] = std::min(best[i], s);
+        }
     }
     return best;
 }
@@ -101,25 +107,29 @@ int main(int argc, char** argv) {
         const double mp = double(w) * h / 1e6;
         const int pitch = int(kv::DibStride(uint32_t(w)));
         std::vector<uint8_t> bgr(size_t(pitch) * h);
-        double ours = TimePerCall([&] {
-            kv::DecodedImage im;
-            kv::DecodeJpeg(f.data(), uint32_t(f.size()), &im);
-            kv::FreeDecodedImage(&im);
+        const std::vector<double> t = TimePerCall({
+            [&] {
+                kv::DecodedImage im;
+                kv::DecodeJpeg(f.data(), uint32_t(f.size()), &im);
+                kv::FreeDecodedImage(&im);
+            },
+            [&] {
+                unsigned char* out = static_cast<unsigned char*>(std::malloc(size_t(pitch) * h));
+                tjDecompress2(tj, f.data(), f.size(), out, w, pitch, h, TJPF_BGR,
+                              TJFLAG_BOTTOMUP);
+                std::free(out);
+            },
+            [&] {
+                tjDecompress2(tj, f.data(), f.size(), bgr.data(), w, pitch, h, TJPF_BGR,
+                              TJFLAG_BOTTOMUP);
+            },
+            [&] {
+                int x, y, n;
+                stbi_uc* p = stbi_load_from_memory(f.data(), int(f.size()), &x, &y, &n, 3);
+                stbi_image_free(p);
+            },
         });
-        double turbo = TimePerCall([&] {
-            unsigned char* out = static_cast<unsigned char*>(std::malloc(size_t(pitch) * h));
-            tjDecompress2(tj, f.data(), f.size(), out, w, pitch, h, TJPF_BGR, TJFLAG_BOTTOMUP);
-            std::free(out);
-        });
-        double reused = TimePerCall([&] {
-            tjDecompress2(tj, f.data(), f.size(), bgr.data(), w, pitch, h, TJPF_BGR,
-                          TJFLAG_BOTTOMUP);
-        });
-        double stb = TimePerCall([&] {
-            int x, y, n;
-            stbi_uc* p = stbi_load_from_memory(f.data(), int(f.size()), &x, &y, &n, 3);
-            stbi_image_free(p);
-        });
+        const double ours = t[0], turbo = t[1], reused = t[2], stb = t[3];
         char size[32];
         std::snprintf(size, sizeof size, "%dx%d", w, h);
         std::printf("%-20s %-5s %10s %5.2f  %7.1f %7.1f %7.1f %7.1f  %7.2f %7.2f %7.2f\n",
