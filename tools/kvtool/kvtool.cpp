@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"optimise", "CATALOGUE       compacts the catalogue; the old file becomes the .bak file", CmdOptimise},
     {"info", "CATALOGUE           the file information of the statistics window", CmdInfo},
     {"sample", "OUT               writes the sample catalogue", CmdSample},
+    {"decode", "IMAGE OUT.bmp       decodes a JPEG file into a BMP file; the exit status is the decoder's", RunDecode},
 };
 
 void PrintUsage(FILE* to) {

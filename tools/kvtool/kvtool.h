@@ -21,4 +21,7 @@ int CmdSample(int argc, char** argv);
 int Fail(const char* format, ...);
 int UsageError(const char* command);
 
+// The commands, each in its own file.
+int RunDecode(int argc, char** argv);  // cmd_decode.cpp
+
 }  // namespace kvtool
