@@ -7,6 +7,8 @@
 
 #include "gui/harness.h"
 #include "resources/resource.h"
+#include "store/commands.h"
+#include "store/file.h"
 
 namespace kvtest {
 namespace {
@@ -14,9 +16,10 @@ namespace {
 // A started Kinovar.exe; ended by force if a test leaves it running.
 class Program {
 public:
-    Program() {
+    explicit Program(const std::string& arguments = std::string()) {
         std::string path = BesideThisProgram(KV_KINOVAR_EXE);
         std::string line = "\"" + path + "\"";
+        if (!arguments.empty()) line += " " + arguments;
         STARTUPINFOA si{};
         si.cb = sizeof si;
         started_ = CreateProcessA(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
@@ -77,6 +80,24 @@ TEST(KinovarProgram, ShowsItsMainWindowAndEndsWithZeroWhenClosed) {
         PostMessageA(main, c.message, c.wParam, 0);
         EXPECT_EQ(program.WaitForExit(), 0);
     }
+}
+
+TEST(KinovarProgram, OpensTheCatalogueNamedOnItsCommandLine) {
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof folder, folder), 0u);
+    std::string catalogue = std::string(folder) + "kv smoke.dat";  // a blank needs the quotes
+    ASSERT_EQ(kv::NewCatalogueAt(catalogue.c_str()), 0);
+    kv::CloseFile(&kv::Catalogue);
+    Program program("\"" + catalogue + "\"");
+    ASSERT_TRUE(program.started());
+    HWND main = program.WaitForWindow("Movie");
+    ASSERT_NE(main, nullptr);
+    std::string expected = "Kinovar : " + catalogue;
+    for (int i = 0; i < 200 && WindowText(main) != expected; ++i) Sleep(20);
+    EXPECT_EQ(WindowText(main), expected);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0);
+    DeleteFileA(catalogue.c_str());
 }
 
 TEST(KinovarProgram, CarriesTheMainMenuWithItsJapaneseTexts) {

@@ -272,6 +272,7 @@ TEST_F(CommandsTest, OptimisingABakFileOrCancellingDoesNothing) {
     sys.QueueAnswer(kIdOk);
     EXPECT_EQ(OptimiseCatalogue(), 1);
     EXPECT_EQ(sys.Texts().back(), "051 入出力ファイルが同名です。拡張子を変更してください");
+    CloseFile(&Catalogue);
     std::rename(bakPath.c_str(), path.c_str());
     ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
     std::string original = FileBytes();
@@ -315,6 +316,7 @@ TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
         sys.ClearFaults();
         StatusWord = 0;
         CloseFile(&Catalogue);
+        sys.CloseAllFiles();  // the output file of an optimiser that met a fatal end
         bool own = std::filesystem::exists(path);
         std::string name = own ? path : Bak();
         if (own && FileBytes() != original) {

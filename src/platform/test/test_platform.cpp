@@ -40,6 +40,11 @@ void TestPlatform::ClearFaults() {
     shortReadNth_ = 0;
 }
 
+void TestPlatform::CloseAllFiles() {
+    for (auto& f : paths_) real_->CloseFile(f.first);
+    paths_.clear();
+}
+
 std::vector<std::string> TestPlatform::Texts() const {
     std::vector<std::string> t;
     for (const ShownBox& b : boxes) t.push_back(b.text);

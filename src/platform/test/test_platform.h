@@ -58,6 +58,9 @@ public:
     void SetToday(LocalDate d) { today_ = d; haveToday_ = true; }
     void SetProgramPath(const std::string& p) { programPath_ = p; }
     void ClearFaults();
+    // Closes every file still open through this platform: a fatal exit that unwinds instead
+    // of ending the process leaves its files open.
+    void CloseAllFiles();
 
     // --- observations ---
     std::vector<ShownBox> boxes;

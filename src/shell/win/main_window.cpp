@@ -4,7 +4,9 @@
 
 #include "platform/win32/win32_platform.h"
 #include "shell/messages.h"
+#include "shell/win/catalogue_window.h"
 #include "shell/win/command_table.h"
+#include "store/status.h"
 #include "resources/resource.h"
 
 namespace kv {
@@ -17,6 +19,8 @@ bool OnCommand(HWND window, WPARAM wParam, LPARAM lParam) {
     const CommandRow* row = FindCommand(MainCommandTable, kMainCommandCount, LOWORD(wParam));
     if (!row) return false;
     row->handler(window, wParam, lParam);
+    // an I/O error met by the command ends the program, the settings unsaved
+    if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
     return true;
 }
 
@@ -32,6 +36,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (OnCommand(window, wParam, lParam)) return 0;
         break;
     case WM_CLOSE:
+        CloseCatalogueWindow(3);
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:

@@ -9,7 +9,6 @@ namespace kv {
 // --- catalogue files ---
 void OnNewCatalogue(HWND, WPARAM, LPARAM) {}
 void OnOpenCatalogue(HWND, WPARAM, LPARAM) {}
-void OnOpenPath(HWND, WPARAM, LPARAM) {}
 void OnOptimise(HWND, WPARAM, LPARAM) {}
 
 // --- output ---

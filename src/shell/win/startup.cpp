@@ -2,7 +2,9 @@
 #include "shell/win/startup.h"
 
 #include "platform/win32/win32_platform.h"
+#include "shell/command_line.h"
 #include "shell/messages.h"
+#include "shell/win/catalogue_window.h"
 #include "shell/win/main_window.h"
 
 namespace kv {
@@ -23,7 +25,7 @@ int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     return static_cast<int>(msg.wParam);
 }
 
-int RunProgram(HINSTANCE instance, int show) {
+int RunProgram(HINSTANCE instance, const char* commandLine, int show) {
     Win32PlatformHooks().restoreFocus = FocusActivePane;
     HWND main = nullptr;
     if (RegisterMainWindowClass(instance)) main = CreateMainWindow(instance);
@@ -34,6 +36,10 @@ int RunProgram(HINSTANCE instance, int show) {
     HACCEL accelerators = LoadAcceleratorsA(instance, "MOVIEACC");
     ShowWindow(main, show);
     UpdateWindow(main);
+    InstallCatalogueHooks(main);
+    char path[260];
+    CommandLinePath(commandLine, path, sizeof path);
+    OpenCatalogueFromPath(path);
     return RunMessageLoop(main, accelerators);
 }
 

@@ -8,7 +8,7 @@ namespace kv {
 // Starts Kinovar: registers the main window's class, creates and shows the main window, loads
 // the accelerators and runs the message loop. Returns the exit code of the loop. A main window
 // that cannot be made ends the program through message 100.
-int RunProgram(HINSTANCE instance, int show);
+int RunProgram(HINSTANCE instance, const char* commandLine, int show);
 
 // Runs the message loop until WM_QUIT and returns its code: accelerators first (against the
 // main window), then translation and dispatch.

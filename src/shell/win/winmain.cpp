@@ -3,6 +3,6 @@
 
 #include "shell/win/startup.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
-    return kv::RunProgram(instance, show);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int show) {
+    return kv::RunProgram(instance, commandLine, show);
 }
