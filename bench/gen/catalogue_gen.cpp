@@ -44,6 +44,24 @@ std::string Memo(std::mt19937& rng, int maxLen) {
     return s;
 }
 
+// A movie's record with the given person offsets (zero to learn only its length).
+uint32_t MovieRecord(const GenMovie& m, const std::vector<uint32_t>* personOffset, uint8_t* buf, uint32_t room) {
+    std::vector<MovieStaffSpec> spec;
+    for (const GenStaff& s : m.staff)
+        spec.push_back({s.type, personOffset ? (*personOffset)[static_cast<size_t>(s.person)] : 0, s.memo.c_str()});
+    MovieSpec ms;
+    ms.reading = m.reading.c_str();
+    ms.title = m.title.c_str();
+    ms.date = m.date;
+    ms.genreCode = m.genre;
+    ms.staff = spec.data();
+    ms.staffCount = static_cast<int>(spec.size());
+    ms.yearCountry = m.yearCountry.c_str();
+    ms.supplement = m.supplement.c_str();
+    ms.memo = m.memo.c_str();
+    return BuildMovieRecord(buf, room, ms);
+}
+
 struct Record {
     std::string bytes;
     std::string key;  // names, for the optimised order
@@ -147,22 +165,8 @@ uint64_t WriteCatalogue(const GenCatalogue& c, const GenOptions& o, const std::s
     // person offsets first (movie lengths do not depend on them)
     std::vector<uint32_t> personOffset(c.persons.size());
     std::vector<uint32_t> movieLength(c.movies.size());
-    std::vector<MovieStaffSpec> spec;
     for (size_t i = 0; i < c.movies.size(); ++i) {
-        const GenMovie& m = c.movies[i];
-        spec.clear();
-        for (const GenStaff& s : m.staff) spec.push_back({s.type, 0, s.memo.c_str()});
-        MovieSpec ms;
-        ms.reading = m.reading.c_str();
-        ms.title = m.title.c_str();
-        ms.date = m.date;
-        ms.genreCode = m.genre;
-        ms.staff = spec.data();
-        ms.staffCount = static_cast<int>(spec.size());
-        ms.yearCountry = m.yearCountry.c_str();
-        ms.supplement = m.supplement.c_str();
-        ms.memo = m.memo.c_str();
-        movieLength[i] = BuildMovieRecord(buf, sizeof buf, ms);
+        movieLength[i] = MovieRecord(c.movies[i], nullptr, buf, sizeof buf);
         if (!movieLength[i]) return 0;
     }
     uint64_t at = kHeaderSize;
@@ -182,20 +186,7 @@ uint64_t WriteCatalogue(const GenCatalogue& c, const GenOptions& o, const std::s
             std::fwrite(r.bytes.data(), 1, r.bytes.size(), f);
             continue;
         }
-        const GenMovie& m = c.movies[static_cast<size_t>(r.index)];
-        spec.clear();
-        for (const GenStaff& s : m.staff) spec.push_back({s.type, personOffset[static_cast<size_t>(s.person)], s.memo.c_str()});
-        MovieSpec ms;
-        ms.reading = m.reading.c_str();
-        ms.title = m.title.c_str();
-        ms.date = m.date;
-        ms.genreCode = m.genre;
-        ms.staff = spec.data();
-        ms.staffCount = static_cast<int>(spec.size());
-        ms.yearCountry = m.yearCountry.c_str();
-        ms.supplement = m.supplement.c_str();
-        ms.memo = m.memo.c_str();
-        uint32_t n = BuildMovieRecord(buf, sizeof buf, ms);
+        uint32_t n = MovieRecord(c.movies[static_cast<size_t>(r.index)], &personOffset, buf, sizeof buf);
         std::fwrite(buf, 1, n, f);
     }
     bool ok = std::fclose(f) == 0;

@@ -6,18 +6,12 @@
 
 #include "index/dates.h"
 #include "index/reading.h"
+#include "support/reading_key.h"
 #include "store/commands.h"
 #include "store/store_fixture.h"
 
 namespace kv {
 namespace {
-
-// The reading key of a kana reading.
-std::string Key(const char* reading) {
-    char key[256];
-    EXPECT_GT(NormalizeReading(key, reading, sizeof key, 0), 0) << reading;
-    return key;
-}
 
 class ExportTest : public StoreTest {
 public:

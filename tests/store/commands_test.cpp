@@ -7,18 +7,13 @@
 #include <map>
 
 #include "index/reading.h"
+#include "support/reading_key.h"
 #include "output/export.h"
 #include "store/loader.h"
 #include "store/store_fixture.h"
 
 namespace kv {
 namespace {
-
-std::string Key(const char* reading) {
-    char key[256];
-    EXPECT_GT(NormalizeReading(key, reading, sizeof key, 0), 0) << reading;
-    return key;
-}
 
 std::string ReadFile(const std::string& p) {
     std::ifstream in(p, std::ios::binary);

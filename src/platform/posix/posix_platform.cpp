@@ -41,15 +41,16 @@ uint32_t Win32Error(int e) {
     }
 }
 
-// CP932 text as UTF-8 for the terminal; bytes that do not convert are shown as '?'.
-std::string ToUtf8(const char* text) {
+}  // namespace
+
+std::string Cp932ToUtf8(const char* text, size_t length) {
     std::string out;
     iconv_t cd = iconv_open("UTF-8", "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text, length);
     char* in = const_cast<char*>(text);
-    size_t inLeft = std::strlen(text);
+    size_t inLeft = length;
     while (inLeft > 0) {
-        char buf[256];
+        char buf[4096];
         char* o = buf;
         size_t outLeft = sizeof buf;
         size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
@@ -64,6 +65,8 @@ std::string ToUtf8(const char* text) {
     return out;
 }
 
+namespace {
+std::string ToUtf8(const char* text) { return Cp932ToUtf8(text, std::strlen(text)); }
 }  // namespace
 
 bool PosixPlatform::Fail(int err) {

@@ -3,9 +3,15 @@
 // command-line program never waits for input.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "platform/platform.h"
 
 namespace kv {
+
+// CP932 text as UTF-8; bytes that do not convert become '?'.
+std::string Cp932ToUtf8(const char* text, size_t length);
 
 class PosixPlatform : public Platform {
 public:
