@@ -142,13 +142,6 @@ bool Append(FileObject* out, const void* bytes, uint32_t length) {
 // A slot's nodes in the order they are written: descending keys (so that the next load finds
 // each insertion point at once), each run of equal keys in the order that the load turns back
 // into the present list order.
-bool SameKey(const char* a, const char* b) {
-    for (int nuls = 0;; ++a, ++b) {
-        if (*a != *b) return false;
-        if (*a == 0 && ++nuls == 2) return true;
-    }
-}
-
 template <class Node>
 std::vector<Handle> WritingOrder(Handle list, bool persons) {
     std::vector<Handle> ascending;
@@ -162,7 +155,7 @@ std::vector<Handle> WritingOrder(Handle list, bool persons) {
     while (end > 0) {
         size_t begin = end - 1;
         const char* key = At<Node>(ascending[begin])->names;
-        while (begin > 0 && SameKey(At<Node>(ascending[begin - 1])->names, key)) --begin;
+        while (begin > 0 && CompareNames(At<Node>(ascending[begin - 1])->names, key) == 0) --begin;
         if (persons) {
             // loaded equal persons go first read, then newest first: write the first, then the
             // others from the last
@@ -175,12 +168,6 @@ std::vector<Handle> WritingOrder(Handle list, bool persons) {
         end = begin;
     }
     return out;
-}
-
-void MarkItems(const uint8_t* text, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i) {
-        if (text[i] < 0x20) Model.usage[text[i] & 0x0F] |= kUsageItemUsed;
-    }
 }
 
 bool WritePersons(FileObject* out) {
@@ -199,7 +186,7 @@ bool WritePersons(FileObject* out) {
                 if (ReadAt(rec, length, p->fileOffset)) return false;
                 bytes = rec;
             }
-            MarkItems(bytes + 2 + names, p->infoLength);
+            MarkItemsUsed(bytes + 2 + names, p->infoLength);
             p->fileOffset = g_outOffset;
             if (!Append(out, bytes, length)) return false;
         }
@@ -266,7 +253,7 @@ bool WriteMovies(FileObject* out) {
             const uint8_t* info = rec + kMovieHeadSize + m->fixedLength;
             uint32_t infoLength = 2u * m->infoHalf + 1;
             const uint8_t* tab = static_cast<const uint8_t*>(std::memchr(info, '\t', strnlen(reinterpret_cast<const char*>(info), infoLength)));
-            if (tab) MarkItems(tab + 1, static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(tab + 1), infoLength - (tab + 1 - info))));
+            if (tab) MarkItemsUsed(tab + 1, static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(tab + 1), infoLength - (tab + 1 - info))));
             if (!Append(out, rec, m->recordLength)) return false;
         }
     }

@@ -55,6 +55,9 @@ std::vector<Handle> g_pendingMovies[kSlotCount];
 std::vector<Handle> g_pendingPersons[kSlotCount];
 // Alias groups waiting for their members, the newest first.
 Handle g_pendingAliases = kNull;
+// The last node of the free record list: records are read in file order, so a free record
+// can only join the one before it, and new ones go at the end.
+Handle g_lastFree = kNull;
 
 void FreeOffsetTable() {
     while (g_offsets) {
@@ -148,14 +151,6 @@ Handle FindPersonAt(uint32_t offset) {
     }
 }
 
-int CompareKeys(const char* a, const char* b) {
-    for (int nuls = 0;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x != y) return x < y ? -1 : 1;
-        if (x == 0 && ++nuls == 2) return 0;
-    }
-}
-
 // The first eight bytes of a name key as one number, so that most comparisons of the sort need
 // not look at the nodes.
 uint64_t KeyPrefix(const char* names) {
@@ -183,13 +178,13 @@ void SortSlot(std::vector<Handle>& nodes) {
     if (n < 2) return;
     bool descending = true;
     for (size_t i = 1; i < n && descending; ++i)
-        descending = CompareKeys(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
+        descending = CompareNames(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
     if (descending) {
         std::reverse(nodes.begin(), nodes.end());
         // runs of equal keys were turned round too: back to file order
         for (size_t i = 0; i < n;) {
             size_t j = i + 1;
-            while (j < n && CompareKeys(At<Node>(nodes[i])->names, At<Node>(nodes[j])->names) == 0) ++j;
+            while (j < n && CompareNames(At<Node>(nodes[i])->names, At<Node>(nodes[j])->names) == 0) ++j;
             std::reverse(nodes.begin() + static_cast<long>(i), nodes.begin() + static_cast<long>(j));
             i = j;
         }
@@ -202,7 +197,7 @@ void SortSlot(std::vector<Handle>& nodes) {
     }
     std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
         if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return CompareKeys(a.names, b.names) < 0;
+        return CompareNames(a.names, b.names) < 0;
     });
     for (size_t i = 0; i < n; ++i) nodes[i] = items[i].node;
 }
@@ -227,7 +222,7 @@ void LinkReadNodes() {
         for (size_t i = 0; i < persons.size();) {
             size_t j = i + 1;
             while (j < persons.size() &&
-                   CompareKeys(At<PersonNode>(persons[i])->names, At<PersonNode>(persons[j])->names) == 0)
+                   CompareNames(At<PersonNode>(persons[i])->names, At<PersonNode>(persons[j])->names) == 0)
                 ++j;
             std::reverse(persons.begin() + static_cast<long>(i) + 1, persons.begin() + static_cast<long>(j));
             i = j;
@@ -258,12 +253,7 @@ void DropPendingNodes() {
         g_pendingPersons[s].clear();
     }
     g_pendingAliases = kNull;
-}
-
-void MarkItemsUsed(const uint8_t* text, uint32_t length) {
-    for (uint32_t i = 0; i < length; ++i) {
-        if (text[i] < 0x20) Model.usage[text[i] & 0x0F] |= kUsageItemUsed;
-    }
+    g_lastFree = kNull;
 }
 
 int Invalid() { return InRecovery() ? 0 : -1; }
@@ -278,8 +268,7 @@ void DefinitionError(const char* label, uint32_t offset, const char* name) {
 int ReadFree(uint32_t offset, uint32_t length) {
     if (InRecovery()) return 0;  // free space is scanned like damage, never trusted
     // the previous free record, when it ends here, takes this one in
-    Handle last = kNull;
-    for (Handle h = Model.freeRecords; h != kNull; h = At<FreeNode>(h)->next) last = h;
+    Handle last = g_lastFree;
     if (last != kNull) {
         FreeNode* f = At<FreeNode>(last);
         if (f->offset + f->length == offset && f->length + length <= kMaxRecordLength) {
@@ -299,6 +288,7 @@ int ReadFree(uint32_t offset, uint32_t length) {
     } else {
         At<FreeNode>(last)->next = n;
     }
+    g_lastFree = n;
     return static_cast<int>(length);
 }
 

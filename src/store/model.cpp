@@ -13,9 +13,6 @@ uint16_t GenreFilter = 0;
 
 void ResetFontList();
 
-namespace {
-
-// Compares two name keys (reading NUL name NUL) as bytes; the NULs order a prefix first.
 int CompareNames(const char* a, const char* b) {
     for (int nuls = 0;; ++a, ++b) {
         unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
@@ -24,7 +21,11 @@ int CompareNames(const char* a, const char* b) {
     }
 }
 
-}  // namespace
+void MarkItemsUsed(const uint8_t* text, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i) {
+        if (text[i] < 0x20) Model.usage[text[i] & 0x0F] |= kUsageItemUsed;
+    }
+}
 
 uint32_t NamesLength(const char* names) {
     uint32_t r = static_cast<uint32_t>(std::strlen(names)) + 1;

@@ -238,6 +238,10 @@ bool PassesGenreFilter(const MovieNode* movie);
 
 // The slot list of a node's names.
 int SlotOfNames(const char* names);
+// Compares two name keys (reading NUL name NUL) as bytes; the NULs order a prefix first.
+int CompareNames(const char* a, const char* b);
+// Sets the "used" bit of every detail item whose code byte occurs in a text item list.
+void MarkItemsUsed(const uint8_t* text, uint32_t length);
 
 // ---------------------------------------------------------------------------------------------
 // Persons, appearances, aliases
