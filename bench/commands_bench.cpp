@@ -9,7 +9,7 @@
 
 #include "gen/catalogue_gen.h"
 #include "output/export.h"
-#include "platform/forwarding_platform.h"
+#include "platform/platform.h"
 #include "store/commands.h"
 #include "store/file.h"
 #include "store/model.h"
@@ -21,9 +21,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 // Says OK to the optimiser's question.
-class Accepting : public ForwardingPlatform {
+class Accepting : public UserPlatform {
 public:
-    Accepting() : ForwardingPlatform(NativePlatform()) {}
     int ShowBox(const char*, const char*, uint32_t) override { return kIdOk; }
 };
 
@@ -52,8 +51,8 @@ int main(int argc, char** argv) {
         else if (a == "--persons" && i + 1 < argc) o.persons = std::atoi(argv[++i]);
         else dir = a;
     }
-    static Accepting platform;
-    SetPlatform(&platform);
+    static Accepting user;
+    SetUser(&user);
     std::string mk = "mkdir -p '" + dir + "'";
     if (std::system(mk.c_str()) != 0) return 1;
     kvbench::GenCatalogue c = kvbench::GenerateContents(o);

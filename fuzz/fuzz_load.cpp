@@ -14,6 +14,7 @@
 namespace {
 
 kvfuzz::MemoryPlatform g_platform;
+kvfuzz::QuietUser g_user;
 
 #ifndef KV_FUZZ_RECOVERY
 bool WalksWhole(const std::vector<uint8_t>& f) {
@@ -33,6 +34,7 @@ bool WalksWhole(const std::vector<uint8_t>& f) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
     kv::SetPlatform(&g_platform);
+    kv::SetUser(&g_user);
     g_platform.file.assign(data, data + size);
     g_platform.writes = 0;
 #ifdef KV_FUZZ_RECOVERY

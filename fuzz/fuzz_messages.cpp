@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/messages.h"
+#include "base/messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;

@@ -57,15 +57,6 @@ void* MemoryPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? 
 
 void MemoryPlatform::FreeMemory(void* p) { std::free(p); }
 
-int MemoryPlatform::ShowBox(const char*, const char*, uint32_t style) {
-    switch (style & 0xF) {
-    case kv::kMbOkCancel: return kv::kIdCancel;
-    case kv::kMbYesNo: return kv::kIdNo;
-    case kv::kMbRetryCancel: return kv::kIdCancel;
-    default: return kv::kIdOk;
-    }
-}
-
 void MemoryPlatform::ProgramPath(char* out, uint32_t size) { std::snprintf(out, size, "fuzz.exe"); }
 
 }  // namespace kvfuzz

@@ -1,7 +1,6 @@
 // A platform whose one file lives in memory, for the fuzz targets: the loader reads the input
 // bytes through it at memory speed, writes land in the buffer (so a target can check that
-// forced reading wrote nothing), message boxes are answered with their declining button, and
-// a fatal end stops the run as a finding.
+// forced reading wrote nothing), and a fatal end stops the run as a finding.
 #pragma once
 
 #include <cstdint>
@@ -38,18 +37,11 @@ public:
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;
     kv::LocalDate Today() override { return {2026, 12, 18}; }
-    int ShowBox(const char*, const char*, uint32_t style) override;
-    int ShowPlainBox(const char* t, const char* c, uint32_t s) override { return ShowBox(t, c, s); }
     void ProgramPath(char* out, uint32_t size) override;
-    void Beep() override {}
-    void RestoreFocus() override {}
-    void RequestClose() override {}
     void FatalExit(int) override { __builtin_trap(); }
-    int AskLoadError(const char*, const char*) override { return 2; }
-    void ProgressOpen(const char*, const char*) override {}
-    void ProgressStep() override {}
-    void ProgressClose() override {}
-    void WaitCursor(bool) override {}
 };
+
+// Message boxes and questions get the seam's declining defaults, silently.
+class QuietUser : public kv::UserPlatform {};
 
 }  // namespace kvfuzz

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace kv {
 

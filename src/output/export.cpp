@@ -6,7 +6,7 @@
 
 #include "index/reading.h"
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "base/text.h"
 #include "store/append.h"
 #include "store/commands.h"
 #include "store/file.h"

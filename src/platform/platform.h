@@ -1,6 +1,8 @@
 // The platform seam: everything the portable core needs from the operating system and the
-// user, behind one small interface. The Win32 build installs Win32Platform, the native build
-// PosixPlatform, and tests a TestPlatform that wraps either one with scripted answers and faults.
+// user, in two small interfaces: Platform (files, file system, memory, time, the process) and
+// UserPlatform (boxes, questions, progress, cursor, focus). The Win32 build installs the Win32
+// ones, the native build the POSIX ones, and tests a TestPlatform that wraps the system one with
+// faults and answers the user's part from scripts.
 //
 // The calls follow the Win32 functions they stand for: they report success as a bool and leave
 // the reason in LastError(), whose values are Win32 error codes on every system, so that
@@ -136,42 +138,69 @@ public:
     // --- time ---
     virtual LocalDate Today() = 0;
 
-    // --- the user ---
-    // MessageBoxA owned by the main window (or by no window before it exists); returns the id
-    // of the button that closed the box.
-    virtual int ShowBox(const char* text, const char* caption, uint32_t style) = 0;
-    // MessageBoxA owned by the window that has the focus, for the arena's plain messages.
-    virtual int ShowPlainBox(const char* text, const char* caption, uint32_t style) = 0;
+    // --- the process ---
     // Full path of the running program (GetModuleFileNameA), at most size − 1 bytes.
     virtual void ProgramPath(char* out, uint32_t size) = 0;
-    // MessageBeep(0).
-    virtual void Beep() = 0;
-    // Keyboard focus back to the active pane (or the main window) after the outermost modal
-    // level has closed.
-    virtual void RestoreFocus() = 0;
-    // Ask the main window to close (WM_CLOSE), as after arena exhaustion.
-    virtual void RequestClose() = 0;
     // Releases the shared drawing objects and ends the process with the status; the settings
     // are not written. Does not return (a test backend may unwind instead).
     virtual void FatalExit(int status) = 0;
+};
+
+// Answers of AskLoadError.
+enum : int {
+    kLoadForce = 1,
+    kLoadAbandon = 2,
+};
+
+// The user's side of the seam: message boxes, the questions the core asks in the middle of an
+// operation, progress, the cursor and the focus. Every call has a default that declines (the
+// declining button, "abandon", nothing shown), so a new question is one virtual function with
+// its default here, answered only by the implementations that can ask a person.
+class UserPlatform {
+public:
+    virtual ~UserPlatform() = default;
+
+    // MessageBoxA owned by the main window (or by no window before it exists); returns the id
+    // of the button that closed the box.
+    virtual int ShowBox(const char* text, const char* caption, uint32_t style);
+    // MessageBoxA owned by the window that has the focus, for the arena's plain messages.
+    virtual int ShowPlainBox(const char* text, const char* caption, uint32_t style) {
+        return ShowBox(text, caption, style);
+    }
+    // MessageBeep(0).
+    virtual void Beep() {}
+    // Keyboard focus back to the active pane (or the main window) after the outermost modal
+    // level has closed.
+    virtual void RestoreFocus() {}
+    // Ask the main window to close (WM_CLOSE), as after arena exhaustion.
+    virtual void RequestClose() {}
 
     // --- questions the core asks in the middle of an operation ---
-    // The load-error dialog: the text in its message field, the caption "Kinovar - <name>".
-    // Returns 1 for "force reading" and 2 for "abandon".
-    virtual int AskLoadError(const char* text, const char* caption) = 0;
+    // The load-error dialog ($ERR_FILE): the text in its message field, the caption
+    // "Kinovar - <name>". Returns kLoadForce for "force reading" and kLoadAbandon.
+    virtual int AskLoadError(const char* text, const char* caption) { return kLoadAbandon; }
+
+    // --- progress ---
     // The load progress window: opened with its caption and text, stepped, closed.
-    virtual void ProgressOpen(const char* caption, const char* text) = 0;
-    virtual void ProgressStep() = 0;
-    virtual void ProgressClose() = 0;
+    virtual void ProgressOpen(const char* caption, const char* text) {}
+    virtual void ProgressStep() {}
+    virtual void ProgressClose() {}
     // The wait cursor during long operations.
-    virtual void WaitCursor(bool on) = 0;
+    virtual void WaitCursor(bool on) {}
 };
+
+// The button that declines a box of this style (Cancel, No, Abort; OK for a plain box).
+int DecliningButton(uint32_t style);
 
 // The platform in use. Set once at start-up (or by a test); never null after that.
 Platform& Sys();
 void SetPlatform(Platform* p);
+// The user side in use; by default the one of the system the program was built for.
+UserPlatform& User();
+void SetUser(UserPlatform* u);
 
-// The platform of the system the program was built for (Win32 or POSIX).
+// The platform of the system the program was built for (Win32 or POSIX), and its user side.
 Platform* NativePlatform();
+UserPlatform* NativeUser();
 
 }  // namespace kv

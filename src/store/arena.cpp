@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 
 namespace kv {
 
@@ -126,7 +126,7 @@ Handle ArenaAlloc(uint32_t size) {
 
     for (uint32_t i = g_current;; ++i) {
         if (i == g_blockCount && !AddBlock()) {
-            Sys().RequestClose();
+            User().RequestClose();
             return kNull;
         }
         Block& b = g_blocks[i];

@@ -7,8 +7,8 @@
 
 #include "browse/history.h"
 #include "index/reading.h"
-#include "shell/messages.h"
-#include "shell/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "store/append.h"
 #include "store/loader.h"
 #include "store/model.h"
@@ -320,7 +320,7 @@ int WriteCompactedCopy(const char* outPath) {
     Model.undoOffset = Model.undoLength = 0;
     CloseCurrent(0);  // the main window's display goes; the file stays open
     std::memset(Model.usage, 0, sizeof Model.usage);
-    Sys().WaitCursor(true);
+    User().WaitCursor(true);
     // the records are read in index order, which in a file never optimised is any order
     HoldWholeCatalogue();
     bool ok = WriteCompactedRecords(&out);
@@ -340,7 +340,7 @@ int WriteCompactedCopy(const char* outPath) {
         result = 1;
     }
     ReleaseOutputBuffer();
-    Sys().WaitCursor(false);
+    User().WaitCursor(false);
     return result;
 }
 

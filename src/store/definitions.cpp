@@ -1,7 +1,7 @@
 // Definition tables (staff types, detail items), genres and the font list of the model.
 #include <cstdio>
 
-#include "shell/text.h"
+#include "base/text.h"
 #include "store/model.h"
 
 namespace kv {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/messages.h"
-#include "shell/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "store/status.h"
 
 namespace kv {

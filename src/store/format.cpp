@@ -2,7 +2,7 @@
 #include "store/format.h"
 
 #include "index/reading.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace kv {
 

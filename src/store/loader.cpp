@@ -12,8 +12,8 @@
 #include "index/dates.h"
 #include "index/production_year.h"
 #include "platform/platform.h"
-#include "shell/messages.h"
-#include "shell/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "store/file.h"
 #include "store/model.h"
 #include "store/status.h"
@@ -833,7 +833,7 @@ int LoadCatalogue() {
     LightErrorCount = 0;
     MoviesRead = 0;
     DropPendingNodes();
-    Sys().WaitCursor(true);
+    User().WaitCursor(true);
     bool progress = false;
     int result = -2;
     const char* severe = nullptr;
@@ -858,7 +858,7 @@ int LoadCatalogue() {
         if (size >= 0x100000 || InRecovery()) {
             char caption[300];
             std::snprintf(caption, sizeof caption, "Kinovar - %s", Catalogue.displayName);
-            Sys().ProgressOpen(caption, InRecovery() ? "有効なレコードを検索しています" : "ファイルを読み込んでいます");
+            User().ProgressOpen(caption, InRecovery() ? "有効なレコードを検索しています" : "ファイルを読み込んでいます");
             progress = true;
             unit = size / 100;
         }
@@ -867,7 +867,7 @@ int LoadCatalogue() {
         while (offset < CatalogueSize) {
             if (unit && offset / unit > steps) {
                 ++steps;
-                Sys().ProgressStep();
+                User().ProgressStep();
             }
             int r = ReadRecord(offset);
             if (r > 0) {
@@ -897,10 +897,10 @@ int LoadCatalogue() {
     if (severe) {
         char caption[300];
         std::snprintf(caption, sizeof caption, "Kinovar - %s", Catalogue.displayName);
-        result = Sys().AskLoadError(severe, caption) == 1 ? -1 : -2;
+        result = User().AskLoadError(severe, caption) == kLoadForce ? -1 : -2;
     }
-    Sys().WaitCursor(false);
-    if (progress) Sys().ProgressClose();
+    User().WaitCursor(false);
+    if (progress) User().ProgressClose();
     return result;
 }
 

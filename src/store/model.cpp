@@ -3,7 +3,7 @@
 
 #include "index/production_year.h"
 #include "index/reading.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/profile.h"
 
 namespace kv {

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "platform/platform.h"
-#include "shell/messages.h"
-#include "shell/text.h"
+#include "base/messages.h"
+#include "base/text.h"
 #include "store/model.h"
 #include "store/status.h"
 

@@ -5,7 +5,7 @@
 
 #include "browse/history.h"
 #include "index/production_year.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "store/status.h"
 
 namespace kv {

@@ -6,7 +6,7 @@
 
 #include "gui/harness.h"
 #include "platform/win32/win32_platform.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 
 namespace kvtest {
 namespace {

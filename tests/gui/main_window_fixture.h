@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "platform/win32/win32_platform.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/win/main_window.h"
 #include "shell/win/startup.h"
 

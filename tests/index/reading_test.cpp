@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace kv {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/test/test_platform.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 
 namespace kv {
 

@@ -56,7 +56,7 @@ int UsageError(const char* command) {
 
 int main(int argc, char** argv) {
     using namespace kvtool;
-    kv::SetPlatform(&Tool());
+    kv::SetUser(&Tool());
     if (argc < 2 || !std::strcmp(argv[1], "help") || !std::strcmp(argv[1], "--help")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

@@ -15,8 +15,6 @@ namespace kvtool {
 
 using namespace kv;
 
-ToolPlatform::ToolPlatform() : ForwardingPlatform(NativePlatform()) {}
-
 ToolPlatform& Tool() {
     static ToolPlatform p;
     return p;
@@ -35,13 +33,9 @@ int ToolPlatform::ShowBox(const char* text, const char* caption, uint32_t style)
     }
 }
 
-int ToolPlatform::ShowPlainBox(const char* text, const char* caption, uint32_t style) {
-    return ShowBox(text, caption, style);
-}
-
 int ToolPlatform::AskLoadError(const char* text, const char* caption) {
     std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
-    return forceReading ? 1 : 2;
+    return forceReading ? kLoadForce : kLoadAbandon;
 }
 
 std::string AbsolutePath(const char* path) {

@@ -1,21 +1,19 @@
-// What kvtool's commands share: the platform that answers the program's questions on the
+// What kvtool's commands share: the user side that answers the program's questions on the
 // command line, temporary copies (commands other than optimise never write to their input),
 // and loading a catalogue.
 #pragma once
 
 #include <string>
 
-#include "platform/forwarding_platform.h"
+#include "platform/platform.h"
 
 namespace kvtool {
 
-class ToolPlatform : public kv::ForwardingPlatform {
+class ToolPlatform : public kv::UserPlatform {
 public:
-    ToolPlatform();
     // Message boxes are printed on stderr and answered: OK for a plain box, OK for an
     // OK/Cancel question when confirmations are accepted, else the declining button.
     int ShowBox(const char* text, const char* caption, uint32_t style) override;
-    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
     // The load error dialog: printed; forced reading when asked for, else abandon.
     int AskLoadError(const char* text, const char* caption) override;
 

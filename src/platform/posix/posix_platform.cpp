@@ -255,25 +255,6 @@ LocalDate PosixPlatform::Today() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
-int PosixPlatform::DecliningButton(uint32_t style) {
-    switch (style & 0xF) {
-    case kMbOkCancel: return kIdCancel;
-    case kMbAbortRetryIgnore: return kIdAbort;
-    case kMbYesNo: return kIdNo;
-    case kMbRetryCancel: return kIdCancel;
-    default: return kIdOk;
-    }
-}
-
-int PosixPlatform::ShowBox(const char* text, const char* caption, uint32_t style) {
-    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
-    return DecliningButton(style);
-}
-
-int PosixPlatform::ShowPlainBox(const char* text, const char* caption, uint32_t style) {
-    return ShowBox(text, caption, style);
-}
-
 void PosixPlatform::ProgramPath(char* out, uint32_t size) {
     ssize_t n = ::readlink("/proc/self/exe", out, size ? size - 1 : 0);
     if (n < 0) n = 0;
@@ -286,15 +267,25 @@ void PosixPlatform::FatalExit(int status) {
     std::_Exit(status);
 }
 
-int PosixPlatform::AskLoadError(const char* text, const char* caption) {
+int PosixUser::ShowBox(const char* text, const char* caption, uint32_t style) {
     std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
-    return 2;
+    return DecliningButton(style);
+}
+
+int PosixUser::AskLoadError(const char* text, const char* caption) {
+    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    return kLoadAbandon;
 }
 
 #ifndef _WIN32
 Platform* NativePlatform() {
     static PosixPlatform p;
     return &p;
+}
+
+UserPlatform* NativeUser() {
+    static PosixUser u;
+    return &u;
 }
 #endif
 

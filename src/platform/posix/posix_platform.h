@@ -36,25 +36,19 @@ public:
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;
     LocalDate Today() override;
-    int ShowBox(const char* text, const char* caption, uint32_t style) override;
-    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
     void ProgramPath(char* out, uint32_t size) override;
-    void Beep() override {}
-    void RestoreFocus() override {}
-    void RequestClose() override {}
     void FatalExit(int status) override;
-    int AskLoadError(const char* text, const char* caption) override;
-    void ProgressOpen(const char*, const char*) override {}
-    void ProgressStep() override {}
-    void ProgressClose() override {}
-    void WaitCursor(bool) override {}
-
-    // The declining answer for a box of this style (Cancel, No, Abort; OK for a plain box).
-    static int DecliningButton(uint32_t style);
 
 protected:
     bool Fail(int err);
     uint32_t lastError_ = 0;
+};
+
+// No person to ask: boxes and the load error are written to stderr (as UTF-8) and declined.
+class PosixUser : public UserPlatform {
+public:
+    int ShowBox(const char* text, const char* caption, uint32_t style) override;
+    int AskLoadError(const char* text, const char* caption) override;
 };
 
 }  // namespace kv

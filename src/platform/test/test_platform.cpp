@@ -9,12 +9,17 @@ namespace kv {
 TestPlatform::TestPlatform(Platform* real) : real_(real) {}
 
 TestPlatform::~TestPlatform() {
-    if (installed_) SetPlatform(previous_);
+    if (installed_) {
+        SetPlatform(previous_);
+        SetUser(previousUser_);
+    }
 }
 
 void TestPlatform::Install() {
     previous_ = &Sys();
+    previousUser_ = &User();
     SetPlatform(this);
+    SetUser(this);
     installed_ = true;
 }
 

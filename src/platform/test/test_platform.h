@@ -33,12 +33,13 @@ struct ShownBox {
     int answer;
 };
 
-class TestPlatform : public Platform {
+class TestPlatform : public Platform, public UserPlatform {
 public:
     explicit TestPlatform(Platform* real);
     ~TestPlatform() override;
 
-    // Installs this platform for the lifetime of the object (the previous one comes back after).
+    // Installs this platform, both its system and its user side, for the lifetime of the object
+    // (the previous ones come back after).
     void Install();
 
     // --- scripting ---
@@ -75,7 +76,7 @@ public:
     // The text of every box, in order.
     std::vector<std::string> Texts() const;
 
-    // --- Platform ---
+    // --- Platform and UserPlatform ---
     bool OpenFile(const char* path, uint32_t access, uint32_t disposition,
                   uint32_t flagsAndAttributes, OsFile* out) override;
     bool ReadFile(OsFile f, void* buf, uint32_t count, uint32_t* done) override;
@@ -125,6 +126,7 @@ private:
 
     Platform* real_;
     Platform* previous_ = nullptr;
+    UserPlatform* previousUser_ = nullptr;
     bool installed_ = false;
     std::deque<int> answers_;
     std::deque<int> loadErrorAnswers_;

@@ -146,6 +146,18 @@ public:
         GetLocalTime(&st);
         return {st.wYear, st.wMonth, st.wDay};
     }
+    void ProgramPath(char* out, uint32_t size) override {
+        DWORD n = GetModuleFileNameA(nullptr, out, size);
+        if (size) out[n < size ? n : size - 1] = 0;
+    }
+    void FatalExit(int status) override {
+        if (Win32PlatformHooks().releaseDrawingObjects) Win32PlatformHooks().releaseDrawingObjects();
+        ExitProcess(static_cast<UINT>(status));
+    }
+};
+
+class Win32User : public UserPlatform {
+public:
     int ShowBox(const char* text, const char* caption, uint32_t style) override {
         return OwnedMessageBox(text, caption, style);
     }
@@ -154,10 +166,6 @@ public:
         int r = MessageBoxA(owner, text, caption, style);
         if (owner) SetFocus(owner);
         return r;
-    }
-    void ProgramPath(char* out, uint32_t size) override {
-        DWORD n = GetModuleFileNameA(nullptr, out, size);
-        if (size) out[n < size ? n : size - 1] = 0;
     }
     void Beep() override { MessageBeep(0); }
     void RestoreFocus() override {
@@ -171,15 +179,11 @@ public:
         if (Win32PlatformHooks().mainWindow)
             PostMessageA(static_cast<HWND>(Win32PlatformHooks().mainWindow), WM_CLOSE, 0, 0);
     }
-    void FatalExit(int status) override {
-        if (Win32PlatformHooks().releaseDrawingObjects) Win32PlatformHooks().releaseDrawingObjects();
-        ExitProcess(static_cast<UINT>(status));
-    }
     int AskLoadError(const char* text, const char* caption) override {
         if (Win32PlatformHooks().askLoadError) return Win32PlatformHooks().askLoadError(text, caption);
         MessageBeep(0);
         int r = OwnedMessageBox(text, caption, MB_YESNO | MB_DEFBUTTON2);
-        return r == IDYES ? 1 : 2;
+        return r == IDYES ? kLoadForce : kLoadAbandon;
     }
     void ProgressOpen(const char* caption, const char* text) override {
         if (Win32PlatformHooks().progressOpen) Win32PlatformHooks().progressOpen(caption, text);
@@ -210,6 +214,11 @@ Win32Hooks& Win32PlatformHooks() {
 Platform* NativePlatform() {
     static Win32Platform p;
     return &p;
+}
+
+UserPlatform* NativeUser() {
+    static Win32User u;
+    return &u;
 }
 
 }  // namespace kv

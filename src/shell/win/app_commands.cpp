@@ -1,7 +1,7 @@
 // The commands that belong to the program as a whole: the version box and the exit.
 #include <windows.h>
 
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/win/command_handlers.h"
 
 namespace kv {

@@ -3,7 +3,7 @@
 #include "shell/win/main_window.h"
 
 #include "platform/win32/win32_platform.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/command_table.h"
 #include "store/status.h"

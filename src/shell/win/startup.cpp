@@ -3,7 +3,7 @@
 
 #include "platform/win32/win32_platform.h"
 #include "shell/command_line.h"
-#include "shell/messages.h"
+#include "base/messages.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/main_window.h"
 

@@ -1,11 +1,11 @@
 // The message table and ShowMessage.
-#include "shell/messages.h"
+#include "base/messages.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
-#include "shell/text.h"
+#include "base/text.h"
 
 namespace kv {
 
@@ -137,13 +137,13 @@ int Show(int code, const char* textArg, int intArg) {
     const MessageRow& row = MessageRowFor(code);
     char text[128];
     FormatMessageText(code, textArg, intArg, text);
-    int result = ReplyForButton(Sys().ShowBox(text, kProductName, MessageStyle(row.kind)));
+    int result = ReplyForButton(User().ShowBox(text, kProductName, MessageStyle(row.kind)));
     if (row.code >= 100) {
         --ModalDepth;
         Sys().FatalExit(1);
         return result;
     }
-    if (--ModalDepth == 0) Sys().RestoreFocus();
+    if (--ModalDepth == 0) User().RestoreFocus();
     return result;
 }
 
@@ -171,7 +171,7 @@ int ShowPlainMessage(const char* text, uint32_t style) {
     Sys().ProgramPath(path, sizeof path);
     char caption[128];
     PlainCaptionFromPath(path, caption);
-    return ReplyForButton(Sys().ShowPlainBox(text, caption, style));
+    return ReplyForButton(User().ShowPlainBox(text, caption, style));
 }
 
 }  // namespace kv

@@ -1,5 +1,5 @@
 // Shift-JIS text helpers.
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <cstring>
 

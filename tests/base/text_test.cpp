@@ -1,5 +1,5 @@
 // Shift-JIS helpers: whole-character cuts and searches that skip trail bytes.
-#include "shell/text.h"
+#include "base/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The message table, its formatting and ShowMessage's buttons, focus and fatal end.
-#include "shell/messages.h"
+#include "base/messages.h"
 
 #include <gtest/gtest.h>
 
