@@ -17,6 +17,8 @@ uint32_t FreeRecordBytes();
 // The file information text: movies, persons with appearances, file size and free bytes, each
 // number right-aligned to the width of the file size.
 void FormatFileInfo(char* out, int size);
+// The same with the persons already counted (the ranking counts them on its way).
+void FormatFileInfoWith(char* out, int size, uint32_t personsWithAppearances);
 
 // Room for one line of the ranking or per-year list (longer person names are cut by whole
 // characters).
@@ -30,8 +32,9 @@ constexpr int kRankingKept = 40;    // entries the table keeps
 constexpr int kRankingListed = 30;  // lines listed before only ties go on
 
 struct RankingEntry {
-    uint32_t count;  // appearances under the staff type (all names of an alias group)
-    Handle person;   // the person, or the group's representative
+    uint32_t count;      // appearances under the staff type (all names of an alias group)
+    Handle person;       // the person, or the group's representative
+    uint64_t indexPlace; // slot and place in the slot's list: equal counts keep index order
 };
 
 struct Ranking {
@@ -40,11 +43,12 @@ struct Ranking {
     RankingEntry entries[kRankingKept];
     int lines;                            // lines listed, from the largest count down
     int countWidth;                       // decimal digits of the largest count
+    uint32_t personsWithAppearances;      // counted on the way, for the file information
 };
 
 // Ranks every person of the person index by its appearances under the staff type. A member of
 // an alias group counts only as the group's representative, and then with the appearances of
-// all the group's names. Equal counts keep person-index order.
+// all the group's names. Equal counts keep person-index order. The table holds the best 40.
 void BuildRanking(Ranking* r, uint8_t staffType);
 // Line `line` (from 0, largest count first): its entry, or null when past the lines listed.
 const RankingEntry* RankingLine(const Ranking& r, int line);

@@ -138,13 +138,19 @@ TEST_F(StatisticsTest, RankingTiesAndTheThirtyFortyRule) {
         SCOPED_TRACE(c.what);
         CreateCatalogue();
         std::vector<Handle> persons = RankedPersons(c.counts);
-        Ranking r;
-        BuildRanking(&r, kDirector);
         std::vector<std::string> expected;
         for (const std::vector<int>& l : c.lines) expected.push_back(Line(l[0], l[1], c.width, l[2]));
-        EXPECT_EQ(Lines(r), expected);
-        ASSERT_EQ(r.lines, static_cast<int>(c.lines.size()));
-        for (int i = 0; i < r.lines; ++i) EXPECT_EQ(RankingLine(r, i)->person, persons[static_cast<size_t>(c.lines[i][2])]);
+        for (bool memory : {true, false}) {
+            SCOPED_TRACE(memory ? "counted from the movies" : "counted along the appearance links");
+            if (!memory) sys.FailAlways(FileOp::Alloc);
+            Ranking r;
+            BuildRanking(&r, kDirector);
+            sys.ClearFaults();
+            EXPECT_EQ(Lines(r), expected);
+            ASSERT_EQ(r.lines, static_cast<int>(c.lines.size()));
+            for (int i = 0; i < r.lines; ++i) EXPECT_EQ(RankingLine(r, i)->person, persons[static_cast<size_t>(c.lines[i][2])]);
+            EXPECT_EQ(r.personsWithAppearances, c.counts.size());  // each has a cast appearance
+        }
     }
 }
 
@@ -173,14 +179,21 @@ TEST_F(StatisticsTest, AnAliasGroupIsRankedOnceUnderItsRepresentative) {
         staff.push_back({kDirector, loner});
         AddMovieOn(NumberedReading(k), "m", 0, staff);
     }
-    Ranking r;
-    BuildRanking(&r, kDirector);
-    EXPECT_EQ(Lines(r), (std::vector<std::string>{" 1(6)P03", " 2(5)P02"}));
-    EXPECT_EQ(RankingLine(r, 0)->person, rep);
-    // a flag without a group behind it counts the person alone
-    At<PersonNode>(loner)->aliasFlags = kAliasMember | kAliasFirst;
-    BuildRanking(&r, kDirector);
-    EXPECT_EQ(Lines(r), (std::vector<std::string>{" 1(6)P03", " 2(5)P02"}));
+    for (bool memory : {true, false}) {
+        SCOPED_TRACE(memory ? "counted from the movies" : "counted along the appearance links");
+        if (!memory) sys.FailAlways(FileOp::Alloc);
+        Ranking r;
+        BuildRanking(&r, kDirector);
+        EXPECT_EQ(Lines(r), (std::vector<std::string>{" 1(6)P03", " 2(5)P02"}));
+        EXPECT_EQ(RankingLine(r, 0)->person, rep);
+        EXPECT_EQ(r.personsWithAppearances, 3u);  // every name with a movie counts as a person
+        // a flag without a group behind it counts the person alone
+        At<PersonNode>(loner)->aliasFlags = kAliasMember | kAliasFirst;
+        BuildRanking(&r, kDirector);
+        EXPECT_EQ(Lines(r), (std::vector<std::string>{" 1(6)P03", " 2(5)P02"}));
+        At<PersonNode>(loner)->aliasFlags = 0;
+        sys.ClearFaults();
+    }
 }
 
 TEST_F(StatisticsTest, MoviesPerYear) {
