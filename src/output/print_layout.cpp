@@ -56,7 +56,7 @@ struct Layout {
     void DrawCell(const char* text, int length, int right, PrintAlign align, bool newLine) {
         if (Drawn()) {
             PrintBox box{left + x, top + y + 2, left + right, top + y + lineHeight};
-            sink->DrawText(box, text, length, align);
+            sink->PutText(box, text, length, align);
         }
         int oldX = x;
         x += columnWidth;
@@ -261,7 +261,7 @@ int PrintList(const PrintRequest& request, PageSink* sink) {
     l.top = request.dotsPerInchY / 2;
     l.width = request.pageWidth - request.dotsPerInchX;
     l.height = request.pageHeight - request.dotsPerInchY;
-    l.fromPage = request.fromPage;
+    l.fromPage = request.fromPage < 1 ? 1 : request.fromPage;
     l.toPage = request.toPage;
 
     char raw[kPrintFaceSize + 1], face[kPrintFaceSize];

@@ -75,15 +75,17 @@ public:
     virtual bool EndPage() = 0;
     // The extent of `length` bytes of text in the print font; false when it cannot be measured.
     virtual bool MeasureText(const char* text, int length, int* width, int* height) = 0;
-    // `length` bytes of text drawn in the print font into the box, clipped to it, on one line.
-    virtual void DrawText(const PrintBox& box, const char* text, int length, PrintAlign align) = 0;
+    // `length` bytes of text drawn in the print font into the box, clipped to it, on one line
+    // (no prefix characters: "&" is drawn as it stands).
+    virtual void PutText(const PrintBox& box, const char* text, int length, PrintAlign align) = 0;
 };
 
 // The font size typed or chosen in the size combo box: the value of its leading decimal
 // digits after blanks, 0 when there are none (and so refused by the check).
 int ParsePrintFontSize(const char* text);
 
-// The checks of the dialog's OK, in order: the slot range is put in order (from before to);
+// The checks of the dialog's OK, in order: the slot range is put in order (from before to; a
+// slot outside 0 to 44, as an empty combo box gives, counts as the nearest one);
 // message 82 when no slot of the range holds a movie; message 84 when the font size is not 1
 // to 36. The controls are those of the PRINT template.
 CheckResult CheckPrintRequest(PrintRequest* request);
@@ -106,7 +108,8 @@ int BuildStaffLines(Handle movie, int width, int halfWidth, char* out);
 // Lays out and draws the title list of the request's slot range on the sink: the font, the
 // first sheet, every logical page (numbered from 1, drawn only within the page range, a new
 // sheet for each further page in it), and the end of the last sheet. The slot range is put in
-// order first. The same-name marks must be set (MarkSameNames). Returns 0, or 1 when a sheet
+// order first, and a page range from below 1 starts at 1. The same-name marks must be set
+// (MarkSameNames). Returns 0, or 1 when a sheet
 // could not be started or ended (message 81 shown) or a movie could not be read (reported by
 // the file layer); the sink then has no sheet open.
 int PrintList(const PrintRequest& request, PageSink* sink);

@@ -277,6 +277,9 @@ TEST_F(PrintTest, APageRangeLaysOutEveryPageAndPrintsOnlyItsOwn) {
                 EXPECT_EQ(part.Sheet(s), all.Sheet(range.from + s - 1)) << range.from << "-" << range.to << " sheet " << s;
             EXPECT_EQ(part.texts.front().text, std::to_string(range.from));
         }
+        PrintRequest zero = Request(0, 44, detailed);
+        zero.fromPage = 0;
+        EXPECT_EQ(Print(zero).calls, all.calls) << "a range from 0 starts at 1";
         // a range past the last page leaves the one sheet begun for measuring empty
         PrintRequest beyond = Request(0, 44, detailed);
         beyond.fromPage = pages + 1;

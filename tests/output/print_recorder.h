@@ -58,7 +58,7 @@ public:
         *height = 20;
         return true;
     }
-    void DrawText(const PrintBox& box, const char* text, int length, PrintAlign align) override {
+    void PutText(const PrintBox& box, const char* text, int length, PrintAlign align) override {
         if (!open_) ++misordered;
         std::string t(text, static_cast<size_t>(length));
         texts.push_back({sheets, box, align, t});
