@@ -46,7 +46,7 @@ protected:
         DrainMessages();
         kv::ReleaseSharedObjects();
         kv::RemoveProgramHooks();
-        kv::Shell.activePane = nullptr;
+        kv::Shell = kv::ShellState();  // no pane or window of this test left for the next
         kv::StatusWord = 0;
     }
 

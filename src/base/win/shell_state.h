@@ -53,12 +53,6 @@ struct PaneRecord {
     uint8_t flags = 0;                  // kPaneDialog, kPaneNoInputWhileMemo
 };
 
-// The descriptor word of a record.
-inline uint32_t DescriptorWord(const PaneRecord& pane) {
-    return pane.listControl | static_cast<uint32_t>(pane.slot) << 16 |
-           static_cast<uint32_t>(pane.flags) << 24;
-}
-
 struct ShellState {
     ShellState();
 
