@@ -24,6 +24,14 @@ public:
         EXPECT_NE(WriteDefinition(&Catalogue, d, kBitsStaffOrItem), kWriteFailed);
         return d;
     }
+    // The staff types 1 and 2 that the fixtures' movies use, written to the file.
+    void DefineStaffTypes() {
+        int r;
+        WriteDefinition(&Catalogue, InsertDefinition(&Model.staffTypes, "監督", 0x0001, &r), kBitsStaffOrItem);
+        WriteDefinition(&Catalogue, InsertDefinition(&Model.staffTypes, "出演", 0x0102, &r), kBitsStaffOrItem);
+        Model.usage[1] |= kUsageStaffDefined;
+        Model.usage[2] |= kUsageStaffDefined;
+    }
     // The names of a table in order.
     static std::vector<std::string> Names(const DefinitionTable& t) {
         std::vector<std::string> n;
