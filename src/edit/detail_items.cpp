@@ -130,6 +130,7 @@ bool IsDateValue(const char* value, int length) {
 DetailCheck CheckDetailText(char* text, DefinitionTable* table, int control) {
     DetailCheck result{kDetailAccepted, 0, Accept()};
     char* out = text;
+    char* valueEnd = text;  // after the last kept value
     int encoded = 0;
     int lineNumber = 0;
     DetailLine l;
@@ -184,13 +185,15 @@ DetailCheck CheckDetailText(char* text, DefinitionTable* table, int control) {
                                                         : l.valueLength;
         if (attribute != kAttributeNumber) std::memmove(out, l.value, static_cast<size_t>(valueLength));
         out += valueLength;
+        valueEnd = out;
         int breakLength = static_cast<int>(l.next - l.lineBreak);
         std::memmove(out, l.lineBreak, static_cast<size_t>(breakLength));
         out += breakLength;
         encoded += 1 + valueLength;
     }
-    while (out > text && Byte(out - 1) <= 0x20) --out;
-    *out = 0;
+    // Only the last line break goes: cutting blanks byte by byte could take the trail byte
+    // of the last value's final character, which the splitter counted.
+    *valueEnd = 0;
     result.length = encoded;
     return result;
 }

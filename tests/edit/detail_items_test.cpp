@@ -45,6 +45,8 @@ const CheckCase kCases[] = {
     {"a text item", "原作：山本周五郎", kDetailAccepted, 0, 0, "\x12山本周五郎"},
     {"trailing blanks go, leading ones stay", "原作：  山本   ", kDetailAccepted, 0, 0, "\x12  山本"},
     {"the first separator splits", "原作：A:B：C", kDetailAccepted, 0, 0, "\x12" "A:B：C"},
+    {"a value ending in a lead byte and a blank keeps both", "原作：a\x82 \r\n", kDetailAccepted, 0, 0,
+     "\x12" "a\x82 "},
     {"two lines of one item are two entries", "原作：上\r\n原作：下", kDetailAccepted, 0, 0, "\x12上\x12下"},
     {"several items in box order", "公開日：2004.5\r\n：メモ\r\n上映時間：95", kDetailAccepted, 0, 0,
      "\x14" "2004.5" "\x10メモ" "\x11" "95"},
