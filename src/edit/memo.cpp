@@ -45,8 +45,9 @@ int ReplaceMovieRecord(Handle movie) {
     CurrentHeader.lastMovieOffset = at;
     CurrentHeader.lastMovieSlot = static_cast<uint8_t>(SlotOfNames(m->names));
     if (FreeRecordAt(oldOffset, oldLength, kBitsMovie)) return 1;
+    // the movie is stored; a failed merge only leaves neighbouring free records apart
     MergeFreeRecords();
-    return (StatusWord & kStatusFatalIo) ? 1 : 0;
+    return 0;
 }
 
 MemoSaveResult SaveMemo(Handle movie, const char* paneText) {

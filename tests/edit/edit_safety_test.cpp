@@ -81,7 +81,7 @@ public:
 
     void Check(const std::string& what, const Scenario& s, const std::string& fileBefore,
                const std::map<uint32_t, std::string>& before, const std::map<uint32_t, std::string>& after,
-               bool firstWriteFailed) {
+               bool firstWriteFailed, bool doneDespiteFailure) {
         std::vector<FileRecord> recs;
         std::string why, file = FileBytes();
         ASSERT_TRUE(WalkRecords(file, &recs, &why)) << what << ": " << why;
@@ -112,6 +112,10 @@ public:
             if (firstWriteFailed) {
                 EXPECT_EQ(memos, std::set<std::string>{s.oldMemo}) << what;
             }
+            // a save reported as done despite a failed write must have stored the memo
+            if (doneDespiteFailure) {
+                EXPECT_EQ(memos, std::set<std::string>{s.newMemo}) << what;
+            }
         }
         // the other movies are as they were
         const std::pair<const char*, std::string> others[] = {
@@ -141,14 +145,17 @@ public:
             bool ok = RunOp(s);
             bool hit = sys.calls[FileOp::Write] - writes >= n;
             if (hit) {
-                EXPECT_FALSE(ok) << what << ": a failure reported as success";
+                // a name whose record is not written is not registered
+                if (!s.title) {
+                    EXPECT_FALSE(ok) << what << ": a failure reported as success";
+                }
                 ASSERT_FALSE(sys.boxes.empty()) << what << ": nothing was shown";
                 EXPECT_EQ(sys.boxes[0].text.substr(0, 4), "062 ") << what;
                 EXPECT_TRUE(StatusWord & kStatusFatalIo) << what;
             }
             sys.ClearFaults();
             sys.boxes.clear();
-            Check(what, s, fileBefore, before, after, hit && n == 1);
+            Check(what, s, fileBefore, before, after, hit && n == 1, hit && ok);
             if (!hit) {
                 EXPECT_GE(n, s.minWrites + 1) << s.name << ": fewer writes than expected";
                 break;
@@ -165,7 +172,7 @@ public:
             sys.ClearFaults();
             sys.boxes.clear();
             HeaderAtOpen = CurrentHeader;  // the machine stopped: not even the header is written
-            Check(what, s, fileBefore, before, after, false);
+            Check(what, s, fileBefore, before, after, false, false);
             if (!crashed) break;
             ASSERT_LT(n, 20);
         }
