@@ -12,7 +12,7 @@ void FillLoadErrorForm(LoadErrorForm* form, const char* text, const char* captio
     CopyWholeChars(form->text, text ? text : "", static_cast<int>(sizeof form->text));
 }
 
-int LoadErrorAnswer(int endCode) { return endCode == IDC_ERR_FILE_FORCE ? kLoadForce : kLoadAbandon; }
+int LoadErrorAnswer(int endCode) { return endCode == IDC_ERRFILE_FORCE ? kLoadForce : kLoadAbandon; }
 
 void FillLoadProgressForm(LoadProgressForm* form, const char* caption, const char* text) {
     CopyWholeChars(form->caption, caption ? caption : "", static_cast<int>(sizeof form->caption));

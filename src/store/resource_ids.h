@@ -7,12 +7,12 @@
 #define KINOVAR_STORE_RESOURCE_IDS_H
 
 /* --- $ERR_FILE: the load's severe-error question --- */
-#define IDC_ERR_FILE_FORCE 1    /* "強制的に読み込む" (IDOK) */
-#define IDC_ERR_FILE_ABANDON 2  /* "中止" (IDCANCEL) */
-#define IDC_ERR_FILE_TEXT 1066  /* the error text */
+#define IDC_ERRFILE_FORCE 1    /* "強制的に読み込む" (IDOK) */
+#define IDC_ERRFILE_ABANDON 2  /* "中止" (IDCANCEL) */
+#define IDC_ERRFILE_TEXT 1066  /* the error text */
 
 /* --- ERR_RECOV: the load's progress window --- */
-#define IDC_ERR_RECOV_BAR 1065  /* progress bar */
-#define IDC_ERR_RECOV_TEXT 1066 /* what the load is doing */
+#define IDC_ERRRECOV_BAR 1065  /* progress bar */
+#define IDC_ERRRECOV_TEXT 1066 /* what the load is doing */
 
 #endif

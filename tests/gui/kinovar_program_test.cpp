@@ -156,10 +156,10 @@ TEST(KinovarProgram, AsksItsLoadQuestionAboutAFileItCannotRead) {
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(WindowText(question), "Kinovar - kv-not-a-catalogue.dat");
     char text[128] = {};
-    GetDlgItemTextA(question, IDC_ERR_FILE_TEXT, text, sizeof text);
+    GetDlgItemTextA(question, IDC_ERRFILE_TEXT, text, sizeof text);
     EXPECT_STREQ(text, "040 無効なファイルです");
     EXPECT_EQ(GetWindow(question, GW_OWNER), main);
-    ClickButton(question, IDC_ERR_FILE_ABANDON);
+    ClickButton(question, IDC_ERRFILE_ABANDON);
     for (int i = 0; i < 200 && IsWindow(question); ++i) Sleep(20);
     EXPECT_FALSE(IsWindow(question));
     EXPECT_EQ(WindowText(main), "Kinovar");

@@ -33,9 +33,9 @@ SeenQuestion Look(HWND dialog) {
     SeenQuestion q;
     q.owner = GetWindow(dialog, GW_OWNER);
     q.caption = WindowText(dialog);
-    q.text = ControlText(dialog, IDC_ERR_FILE_TEXT);
-    q.force = ControlText(dialog, IDC_ERR_FILE_FORCE);
-    q.abandon = ControlText(dialog, IDC_ERR_FILE_ABANDON);
+    q.text = ControlText(dialog, IDC_ERRFILE_TEXT);
+    q.force = ControlText(dialog, IDC_ERRFILE_FORCE);
+    q.abandon = ControlText(dialog, IDC_ERRFILE_ABANDON);
     q.defaultButton = LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0));
     q.depth = kv::ModalDepth;
     return q;
@@ -70,8 +70,8 @@ TEST_F(LoadErrorDialogTest, AsksWithTheErrorAndAnswersByTheButton) {
         script.Then([&](HWND dialog) {
             seen = Look(dialog);
             std::string how = c.how;
-            if (how == "force") PressButton(dialog, IDC_ERR_FILE_FORCE);
-            if (how == "abandon") PressButton(dialog, IDC_ERR_FILE_ABANDON);
+            if (how == "force") PressButton(dialog, IDC_ERRFILE_FORCE);
+            if (how == "abandon") PressButton(dialog, IDC_ERRFILE_ABANDON);
             if (how == "escape") PressKey(dialog, VK_ESCAPE);
             if (how == "enter") PressKey(dialog, VK_RETURN);
         });
@@ -81,7 +81,7 @@ TEST_F(LoadErrorDialogTest, AsksWithTheErrorAndAnswersByTheButton) {
         EXPECT_EQ(seen.text, "041 データ・エラー[重傷] (0x1F40)");
         EXPECT_EQ(seen.force, "強制的に読み込む");
         EXPECT_EQ(seen.abandon, "中止");
-        EXPECT_EQ(seen.defaultButton, IDC_ERR_FILE_FORCE);
+        EXPECT_EQ(seen.defaultButton, IDC_ERRFILE_FORCE);
         EXPECT_EQ(seen.owner, main);
         EXPECT_EQ(seen.depth, 1);
         EXPECT_EQ(kv::ModalDepth, 0);
@@ -94,7 +94,7 @@ class LoadProgressTest : public MainWindowTest {
 protected:
     HWND Window() const { return kv::Shell.loadProgress; }
     int Position() const {
-        return static_cast<int>(SendDlgItemMessageA(Window(), IDC_ERR_RECOV_BAR, PBM_GETPOS, 0, 0));
+        return static_cast<int>(SendDlgItemMessageA(Window(), IDC_ERRRECOV_BAR, PBM_GETPOS, 0, 0));
     }
 };
 
@@ -105,9 +105,9 @@ TEST_F(LoadProgressTest, ShowsCaptionTextAndAFillingBar) {
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_EQ(GetWindow(window, GW_OWNER), main);
     EXPECT_EQ(WindowText(window), "Kinovar - 映画.dat");
-    EXPECT_EQ(ControlText(window, IDC_ERR_RECOV_TEXT), "ファイルを読み込んでいます");
+    EXPECT_EQ(ControlText(window, IDC_ERRRECOV_TEXT), "ファイルを読み込んでいます");
     PBRANGE range{};
-    SendDlgItemMessageA(window, IDC_ERR_RECOV_BAR, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+    SendDlgItemMessageA(window, IDC_ERRRECOV_BAR, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
     EXPECT_EQ(range.iLow, 0);
     EXPECT_EQ(range.iHigh, 100);
     EXPECT_EQ(Position(), 0);
@@ -188,7 +188,7 @@ TEST_F(DamagedCatalogueTest, ReadingByForceShowsTheProgressAndOpensReadOnly) {
     script
         .Then([&](HWND dialog) {
             question = Look(dialog);
-            PressButton(dialog, IDC_ERR_FILE_FORCE);
+            PressButton(dialog, IDC_ERRFILE_FORCE);
         })
         .Click(IDOK);  // message 45: optimise to make a healthy file
     Open(path);
@@ -202,13 +202,13 @@ TEST_F(DamagedCatalogueTest, ReadingByForceShowsTheProgressAndOpensReadOnly) {
     // the forced reading showed its progress window over the main window
     const SeenDialog* progress = nullptr;
     for (const SeenDialog& d : recorder.seen()) {
-        if (d.controls.count(IDC_ERR_RECOV_BAR)) progress = &d;
+        if (d.controls.count(IDC_ERRRECOV_BAR)) progress = &d;
     }
     ASSERT_NE(progress, nullptr);
     EXPECT_EQ(progress->caption, Caption());
     EXPECT_EQ(progress->owner, main);
-    EXPECT_EQ(progress->controls.at(IDC_ERR_RECOV_TEXT), "有効なレコードを検索しています");
-    EXPECT_GT(std::stoi(progress->controls.at(IDC_ERR_RECOV_BAR)), 90);
+    EXPECT_EQ(progress->controls.at(IDC_ERRRECOV_TEXT), "有効なレコードを検索しています");
+    EXPECT_GT(std::stoi(progress->controls.at(IDC_ERRRECOV_BAR)), 90);
     EXPECT_EQ(kv::Shell.loadProgress, nullptr);
 
     // open read-only, the Edit menu greyed, the path in the title
@@ -221,7 +221,7 @@ TEST_F(DamagedCatalogueTest, ReadingByForceShowsTheProgressAndOpensReadOnly) {
 
 TEST_F(DamagedCatalogueTest, AbandoningLeavesNoCatalogueOpen) {
     ModalScript script;
-    script.Then([](HWND dialog) { PressButton(dialog, IDC_ERR_FILE_ABANDON); });
+    script.Then([](HWND dialog) { PressButton(dialog, IDC_ERRFILE_ABANDON); });
     Open(path);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(script.unexpected(), 0);

@@ -32,8 +32,8 @@ TEST(LoadErrorForm, OnlyTheForceButtonReadsByForce) {
         int answer;
     };
     const Case cases[] = {
-        {IDC_ERR_FILE_FORCE, kLoadForce},
-        {IDC_ERR_FILE_ABANDON, kLoadAbandon},  // also Escape and the close box
+        {IDC_ERRFILE_FORCE, kLoadForce},
+        {IDC_ERRFILE_ABANDON, kLoadAbandon},  // also Escape and the close box
         {0, kLoadAbandon},
         {-1, kLoadAbandon},                    // the dialog could not be made
     };

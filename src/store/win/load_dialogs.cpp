@@ -27,14 +27,14 @@ INT_PTR CALLBACK LoadErrorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         SetDialogState(dialog, reinterpret_cast<void*>(lParam));
         const LoadErrorForm* form = DialogState<LoadErrorForm>(dialog);
         SetWindowTextA(dialog, form->caption);
-        SetDlgItemTextA(dialog, IDC_ERR_FILE_TEXT, form->text);
+        SetDlgItemTextA(dialog, IDC_ERRFILE_TEXT, form->text);
         CenterOverOwner(dialog);
         return TRUE;
     }
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
-        case IDC_ERR_FILE_FORCE:
-        case IDC_ERR_FILE_ABANDON:
+        case IDC_ERRFILE_FORCE:
+        case IDC_ERRFILE_ABANDON:
             EndDialog(dialog, LOWORD(wParam));
             return TRUE;
         }
@@ -51,9 +51,9 @@ INT_PTR CALLBACK LoadProgressProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         SetDialogState(dialog, reinterpret_cast<void*>(lParam));
         const LoadProgressForm* form = DialogState<LoadProgressForm>(dialog);
         SetWindowTextA(dialog, form->caption);
-        SetDlgItemTextA(dialog, IDC_ERR_RECOV_TEXT, form->text);
-        SendDlgItemMessageA(dialog, IDC_ERR_RECOV_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, kLoadProgressRange));
-        SendDlgItemMessageA(dialog, IDC_ERR_RECOV_BAR, PBM_SETPOS, form->position, 0);
+        SetDlgItemTextA(dialog, IDC_ERRRECOV_TEXT, form->text);
+        SendDlgItemMessageA(dialog, IDC_ERRRECOV_BAR, PBM_SETRANGE, 0, MAKELPARAM(0, kLoadProgressRange));
+        SendDlgItemMessageA(dialog, IDC_ERRRECOV_BAR, PBM_SETPOS, form->position, 0);
         CenterOverOwner(dialog);
         return TRUE;
     }
@@ -105,7 +105,7 @@ void StepLoadProgress() {
     if (!window) return;
     LoadProgressForm* form = DialogState<LoadProgressForm>(window);
     if (form && AdvanceLoadProgress(form))
-        SendDlgItemMessageA(window, IDC_ERR_RECOV_BAR, PBM_SETPOS, form->position, 0);
+        SendDlgItemMessageA(window, IDC_ERRRECOV_BAR, PBM_SETPOS, form->position, 0);
     MSG msg;
     while (Shell.loadProgress && PeekMessageA(&msg, Shell.loadProgress, 0, 0, PM_REMOVE)) {
         if (!IsDialogMessageA(Shell.loadProgress, &msg)) {
