@@ -20,6 +20,10 @@ const Command kCommands[] = {
     {"info", "CATALOGUE           the file information of the statistics window", CmdInfo},
     {"sample", "OUT               writes the sample catalogue", CmdSample},
     {"decode", "IMAGE OUT.bmp       decodes a JPEG file into a BMP file; the exit status is the decoder's", RunDecode},
+    {"search", "CATALOGUE TARGET [WORD] [--sub NAME] [--with PERSON]... [--reading] [--case] [--utf8]\n"
+               "                    the search window's hits, all of them, in its order; TARGET is the name in its\n"
+               "                    menu or memo, title, supplement, country, year, viewed, staffmemo, image,\n"
+               "                    costaff, person, personinfo; a bad word exits with status 2", CmdSearch},
 };
 
 void PrintUsage(FILE* to) {
