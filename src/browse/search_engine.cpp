@@ -2,19 +2,19 @@
 // of the result array.
 #include "browse/search_engine.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/messages.h"
 #include "index/dates.h"
 #include "platform/platform.h"
-#include "store/file.h"
 #include "store/format.h"
 #include "store/writer.h"
 
 namespace kv {
 
 SearchResultList SearchResults;
-int SearchHoldsFile = 0;
+int SearchInFileOrder = 0;
 
 namespace {
 
@@ -285,34 +285,105 @@ Verdict TestPerson(const SearchQuery& q, Handle h, uint32_t* key) {
     return MatchWord(text, std::strlen(text), q) ? kMatch : kNoMatch;
 }
 
-// Whether the search reads records, and how many at most.
-uint32_t RecordReads(const SearchQuery& q, bool within, int candidates) {
-    int target = TargetIndexOf(q.flags);
-    bool reads = (q.flags & kTargetReadsRecord) || target == kTargetPersonInfo;
-    if (!reads) return 0;
-    if (within) return static_cast<uint32_t>(candidates);
-    // persons are not counted by the model; a person search reads at most one record of each
-    return target == kTargetPersonInfo ? 0xFFFFFFFFu : Model.movieCount;
+bool ReadsRecords(const SearchQuery& q) {
+    return (q.flags & kTargetReadsRecord) || TargetIndexOf(q.flags) == kTargetPersonInfo;
 }
 
-// Reads the whole file into memory for a search that reads so many records that single reads
-// would cost more than one read of the file (a record read outside the read window costs about
-// one refill of 4 KB); releases it again afterwards unless someone else held it.
-class FileHold {
-public:
-    explicit FileHold(uint32_t reads) {
-        if (SearchHoldsFile < 0 || reads == 0 || HeldCatalogueBytes(0, 0)) return;
-        uint32_t worth = CatalogueSize / 8192;
-        if (SearchHoldsFile == 0 && reads < (worth < 64 ? 64 : worth)) return;
-        held_ = HoldWholeCatalogue();
-    }
-    ~FileHold() {
-        if (held_) ReleaseWholeCatalogue();
-    }
+Verdict Test(const SearchQuery& q, bool persons, Handle node, uint32_t* key) {
+    return persons ? TestPerson(q, node, key) : TestMovie(q, node, key);
+}
 
-private:
-    bool held_ = false;
+// The candidates in their own order, tested one after the other.
+SearchOutcome CollectInOrder(const SearchQuery& q, Candidates& c, bool persons, Hits* hits) {
+    bool within = (q.flags & kSearchWithin) != 0;
+    bool negate = (q.flags & kSearchNegate) != 0;
+    Handle node;
+    uint32_t oldKey;
+    while (c.Next(&node, &oldKey)) {
+        uint32_t key = 0;
+        Verdict v = Test(q, persons, node, &key);
+        if (v == kStop) return {hits->found, true};
+        if (v == kSkip) continue;
+        if ((v == kMatch) != negate) hits->Add(node, within ? oldKey : key);
+    }
+    return {hits->found, false};
+}
+
+// A candidate of a search that reads records: tested in file order, added in its own order.
+struct Pending {
+    Handle node;
+    uint32_t oldKey;
+    uint32_t key;     // the record's file offset until it is tested, then the new sort key
+    uint8_t verdict;  // a Verdict, or kUntested
 };
+constexpr uint8_t kUntested = 0xFF;
+
+uint32_t RecordOffset(bool persons, Handle node) {
+    return persons ? At<PersonNode>(node)->fileOffset : At<MovieNode>(node)->fileOffset;
+}
+
+// Records read in index order lie all over the file, so that nearly every read is a system
+// read of its own; read in file order they stream through the file layer's read window. So the
+// candidates are tested in the order of their records and then added in their own order. A read
+// error leaves the candidates after it untested: the hits among those tested remain. False when
+// the working memory cannot be had (the caller then tests in candidate order).
+bool CollectInFileOrder(const SearchQuery& q, const ResultItem* items, int candidates, bool persons, Hits* hits,
+                        SearchOutcome* outcome) {
+    bool within = (q.flags & kSearchWithin) != 0;
+    // room for every movie, or for the current results; a person search grows it as it goes
+    uint32_t room = within ? static_cast<uint32_t>(candidates) : persons ? 4096u : Model.movieCount;
+    if (room < 16) room = 16;
+    auto* pending = static_cast<Pending*>(Sys().AllocMemory(room * static_cast<uint32_t>(sizeof(Pending))));
+    if (!pending) return false;
+    uint32_t n = 0;
+    Candidates c(items, candidates, within, persons);
+    Handle node;
+    uint32_t oldKey;
+    while (c.Next(&node, &oldKey)) {
+        if (n == room) {
+            auto* more = room < 0x4000000u ? static_cast<Pending*>(Sys().AllocMemory(2 * room * static_cast<uint32_t>(sizeof(Pending)))) : nullptr;
+            if (!more) {
+                Sys().FreeMemory(pending);
+                return false;
+            }
+            std::memcpy(more, pending, room * sizeof(Pending));
+            Sys().FreeMemory(pending);
+            pending = more;
+            room *= 2;
+        }
+        pending[n++] = {node, oldKey, RecordOffset(persons, node), kUntested};
+    }
+    auto* order = static_cast<uint64_t*>(Sys().AllocMemory((n ? n : 1) * static_cast<uint32_t>(sizeof(uint64_t))));
+    if (!order) {
+        Sys().FreeMemory(pending);
+        return false;
+    }
+    for (uint32_t i = 0; i < n; ++i) order[i] = static_cast<uint64_t>(pending[i].key) << 32 | i;
+    std::sort(order, order + n);
+    bool stopped = false;
+    for (uint32_t k = 0; k < n; ++k) {
+        // the nodes lie all over the arena: ask for the next ones early
+        if (k + 8 < n) __builtin_prefetch(ArenaPtr(pending[static_cast<uint32_t>(order[k + 8])].node));
+        Pending& p = pending[static_cast<uint32_t>(order[k])];
+        p.key = 0;
+        Verdict v = Test(q, persons, p.node, &p.key);
+        if (v == kStop) {
+            stopped = true;
+            break;
+        }
+        p.verdict = static_cast<uint8_t>(v);
+    }
+    bool negate = (q.flags & kSearchNegate) != 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const Pending& p = pending[i];
+        if (p.verdict == kUntested || p.verdict == kSkip) continue;
+        if ((p.verdict == kMatch) != negate) hits->Add(p.node, within ? p.oldKey : p.key);
+    }
+    Sys().FreeMemory(pending);
+    Sys().FreeMemory(order);
+    *outcome = {hits->found, stopped};
+    return true;
+}
 
 }  // namespace
 
@@ -359,19 +430,12 @@ SearchOutcome CollectHits(const SearchQuery& q, ResultItem* items, int capacity,
     if (target >= kSearchTargetCount) return {0, false};
     if (target == kTargetCoStaff && (!q.searchers || q.searchers->count <= 0)) return {0, false};
     if (target == kTargetCoStaff && !within) return CoStaffWalk(q, &hits);
-    FileHold hold(RecordReads(q, within, candidates));
-    bool negate = (q.flags & kSearchNegate) != 0;
+    SearchOutcome outcome;
+    if (ReadsRecords(q) && SearchInFileOrder >= 0 &&
+        CollectInFileOrder(q, items, within ? candidates : 0, persons, &hits, &outcome))
+        return outcome;
     Candidates c(items, within ? candidates : 0, within, persons);
-    Handle node;
-    uint32_t oldKey;
-    while (c.Next(&node, &oldKey)) {
-        uint32_t key = 0;
-        Verdict v = persons ? TestPerson(q, node, &key) : TestMovie(q, node, &key);
-        if (v == kStop) return {hits.found, true};
-        if (v == kSkip) continue;
-        if ((v == kMatch) != negate) hits.Add(node, within ? oldKey : key);
-    }
-    return {hits.found, false};
+    return CollectInOrder(q, c, persons, &hits);
 }
 
 int RunSearch(const SearchQuery& query) {
@@ -387,8 +451,6 @@ int RunSearch(const SearchQuery& query) {
             return -1;
         }
     }
-    // one hold serves both runs
-    FileHold hold(RecordReads(q, within, SearchResults.count));
     int capacity = ItemArrayCapacity();
     SearchOutcome o = CollectHits(q, SearchResults.items, capacity, within ? SearchResults.count : 0);
     SearchResults.passes = 1;

@@ -3,7 +3,9 @@
 // slot by slot in title index order, persons in person index order, or the current results'
 // order when searching within them. Texts that only the records hold (memos, year/country, image
 // file names, staff memos, supplementary and personal information) are read through the store's
-// readers; a read error stops the search and keeps what was found.
+// readers, the records in the order they lie in the file so that the reads stream through the
+// file layer's read window; the hits still come in candidate order. A read error stops the
+// search and keeps what was found.
 //
 // The search window's results live in the model's item array, which starts at 512 entries:
 // a search that finds more enlarges it (doubling, at most 4096) and runs once more; what still
@@ -53,8 +55,8 @@ SearchOutcome CollectHits(const SearchQuery& query, ResultItem* items, int capac
 // match; *key receives the sort key (the value of the matching entry, else of the first one).
 bool MatchDetailItems(const char* text, size_t length, const SearchQuery& query, uint32_t* key);
 
-// Whether a search reads the whole file into memory first instead of reading record by record:
-// 0 decides by the number of records to read against the file's size, 1 always, -1 never.
-extern int SearchHoldsFile;
+// Searches that read records test their candidates in the order of the records in the file (0,
+// the default); -1 tests them in their own order (for comparison in the benchmarks and tests).
+extern int SearchInFileOrder;
 
 }  // namespace kv

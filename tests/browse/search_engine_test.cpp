@@ -260,28 +260,24 @@ TEST_F(SearchEngineTest, SearchingWithinTheResultsNarrowsThemAndKeepsTheirKeys) 
     EXPECT_EQ(SearchResults.count, 5);
 }
 
-TEST_F(SearchEngineTest, TheWholeFileHeldInMemoryGivesTheSameResults) {
-    for (int hold : {-1, 1}) {
-        SearchHoldsFile = hold;
+TEST_F(SearchEngineTest, RecordsReadInFileOrderOrInIndexOrderGiveTheSameResults) {
+    for (int order : {-1, 0}) {
+        SearchInFileOrder = order;
         ASSERT_EQ(Search(kTargetMemo, "!world"), 0);
         EXPECT_EQ(Names(), (Hits{"赤ひげ", "生きる", "Star Wars", "羅生門"}));
         ASSERT_EQ(Search(kTargetStaffMemo, "赤"), 0);
         EXPECT_EQ(Names(), Hits{"赤ひげ"});
+        ASSERT_EQ(Search(kTargetSupplement, "", SearchOptions(), kRuntime), 0);
+        EXPECT_EQ(Keys(), (std::vector<uint32_t>{185, 207, 88}));
         ASSERT_EQ(Search(kTargetPersonInfo, "1915<", SearchOptions(), kBorn), 0);
         EXPECT_EQ(Names(), Hits{"三船敏郎"});
-        EXPECT_EQ(HeldCatalogueBytes(0, 0), nullptr);  // released after the search
+        // within the results, in their order, with their keys
+        ASSERT_EQ(Search(kTargetSupplement, "", SearchOptions(), kRuntime), 0);
+        std::swap(SearchResults.items[0], SearchResults.items[2]);
+        ASSERT_EQ(Search(kTargetMemo, "!world", SearchOptions(), 0, true), 0);
+        EXPECT_EQ(Names(), (Hits{"羅生門", "赤ひげ"}));
+        EXPECT_EQ(Keys(), (std::vector<uint32_t>{88, 185}));
     }
-}
-
-TEST_F(SearchEngineTest, AReadErrorStopsTheSearchAndKeepsWhatWasFound) {
-    SearchHoldsFile = -1;
-    DropReadWindow();
-    sys.FailNth(FileOp::Read, 3);  // the third movie's record
-    ASSERT_EQ(Search(kTargetMemo, "!zzz"), 0);
-    EXPECT_EQ(Names(), (Hits{"赤ひげ", "生きる"}));
-    ASSERT_FALSE(sys.boxes.empty());
-    EXPECT_EQ(sys.boxes[0].text.substr(0, 4), "062 ");
-    EXPECT_TRUE(StatusWord & kStatusFatalIo);
 }
 
 TEST_F(SearchEngineTest, TheDisplayedMoviesTextsAreLeftAlone) {
@@ -299,6 +295,49 @@ TEST_F(SearchEngineTest, WithoutAnImageFolderNoImageNameMatches) {
     EXPECT_EQ(SearchResults.count, 0);
     ASSERT_EQ(Search(kTargetImageName, "!star"), 0);
     EXPECT_EQ(SearchResults.count, 5);
+}
+
+// Five movies whose memos are longer than the read window's first refill, written in the given
+// reading order.
+class SearchReadErrorTest : public SearchTest {
+public:
+    void LoadLongMemos(bool reversed) {
+        static const char* readings[] = {"ｱ", "ｲ", "ｳ", "ｴ", "ｵ"};
+        static std::string memo(3000, 'm');
+        FixtureCatalogue c;
+        for (int i = 0; i < 5; ++i) {
+            const char* r = readings[reversed ? 4 - i : i];
+            c.movies.push_back({r, r, "", nullptr, nullptr, memo.c_str(), 0, 0, {}});
+        }
+        Load(c);
+        DropReadWindow();
+    }
+};
+
+TEST_F(SearchReadErrorTest, AReadErrorStopsTheSearchAndKeepsWhatWasFound) {
+    struct Case {
+        bool reversed;  // file order against index order
+        int order;      // SearchInFileOrder
+        Hits found;
+    } cases[] = {
+        {false, 0, {"ｱ"}},   // the first record read, the second read fails
+        {false, -1, {"ｱ"}},
+        {true, 0, {"ｵ"}},    // read first, as it comes first in the file
+        {true, -1, {"ｱ"}},
+    };
+    for (const Case& c : cases) {
+        sys.boxes.clear();
+        LoadLongMemos(c.reversed);
+        SearchInFileOrder = c.order;
+        sys.FailNth(FileOp::Read, 2);
+        ASSERT_EQ(Search(kTargetMemo, "m"), 0);
+        EXPECT_EQ(Names(), c.found) << c.reversed << " " << c.order;
+        ASSERT_EQ(sys.boxes.size(), 1u);
+        EXPECT_EQ(sys.boxes[0].text.substr(0, 4), "062 ");
+        EXPECT_TRUE(StatusWord & kStatusFatalIo);
+        sys.ClearFaults();
+        StatusWord &= ~kStatusFatalIo;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

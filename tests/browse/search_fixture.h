@@ -62,7 +62,7 @@ public:
         PlatformTest::SetUp();
         path = Path("search.dat");
         SearchResults = SearchResultList();
-        SearchHoldsFile = 0;
+        SearchInFileOrder = 0;
         GenreFilter = 0;
     }
     void TearDown() override {
