@@ -16,6 +16,17 @@ int Sign(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 int CompareKeys(uint32_t a, uint32_t b) { return a < b ? -1 : a > b ? 1 : 0; }
 
+template <class Entry, class NodeOf>
+int SelectedRow(const Entry* entries, int count, Handle previous, int oldRow, bool keep, NodeOf node) {
+    if (count <= 0) return -1;
+    if (!keep) return 0;
+    for (int i = 0; i < count && previous != kNull; ++i) {
+        if (node(entries[i]) == previous) return i;
+    }
+    if (oldRow < 0) return 0;
+    return oldRow < count ? oldRow : count - 1;
+}
+
 }  // namespace
 
 int CompareListReadings(const char* a, const char* b) {
@@ -68,6 +79,14 @@ void SortResultItems(ResultItem* items, int count, MovieOrder order, bool revers
     std::stable_sort(items, items + count, [order, d](const ResultItem& a, const ResultItem& b) {
         return CompareMovies(a.node, a.key, b.node, b.key, order, d) < 0;
     });
+}
+
+int RowToSelect(const Handle* entries, int count, Handle previous, int oldRow, bool keep) {
+    return SelectedRow(entries, count, previous, oldRow, keep, [](Handle h) { return h; });
+}
+
+int RowToSelect(const ResultItem* entries, int count, Handle previous, int oldRow, bool keep) {
+    return SelectedRow(entries, count, previous, oldRow, keep, [](const ResultItem& i) { return i.node; });
 }
 
 }  // namespace kv

@@ -38,4 +38,10 @@ void SortMovieHandles(Handle* movies, int count, MovieOrder order, bool reverse)
 // value order.
 void SortResultItems(ResultItem* items, int count, MovieOrder order, bool reverse, bool persons);
 
+// The row to select once a sorted list is shown again: -1 for an empty list; 0 when the previous
+// selection may not be kept; otherwise the row of the previously selected entry when it is still
+// listed, else the old row, clamped to the last one.
+int RowToSelect(const Handle* entries, int count, Handle previous, int oldRow, bool keep);
+int RowToSelect(const ResultItem* entries, int count, Handle previous, int oldRow, bool keep);
+
 }  // namespace kv

@@ -475,4 +475,17 @@ void ClearSearchResults() {
     SearchResults.flags = 0;
 }
 
+void ReplaceInSearchResults(Handle node, Handle replacement) {
+    int kept = 0;
+    for (int i = 0; i < SearchResults.count; ++i) {
+        ResultItem item = SearchResults.items[i];
+        if (item.node == node) {
+            if (replacement == kNull) continue;
+            item.node = replacement;
+        }
+        SearchResults.items[kept++] = item;
+    }
+    SearchResults.count = kept;
+}
+
 }  // namespace kv

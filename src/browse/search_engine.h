@@ -34,8 +34,12 @@ extern SearchResultList SearchResults;
 // searched. Returns the number of results, or -1 when no item array could be had (message 85
 // has been shown; the results are then empty).
 int RunSearch(const SearchQuery& query);
-// Forgets the results (the item array is kept for the next search).
+// Forgets the results (the item array is kept for the next search). Every new or opened
+// catalogue must start without them: their nodes belong to the model that was wiped.
 void ClearSearchResults();
+// A movie (or person) whose node left the model: its entry names the node that replaces it (a
+// rewritten movie), or leaves the results, the others keeping their order (replacement kNull).
+void ReplaceInSearchResults(Handle node, Handle replacement);
 // Whether results of these flags are movies (else persons).
 inline bool ResultsAreMovies(uint32_t flags) { return (flags & kTargetMovies) != 0; }
 

@@ -110,5 +110,28 @@ TEST_F(MovieOrderTest, PersonsSortByReadingOrByTheirKeys) {
     EXPECT_EQ(TitlesOf(items, true), (std::vector<std::string>{"r", "p", "q"}));
 }
 
+TEST(RowToSelectTest, ThePreviousEntryElseTheOldRowClampedElseTheFirst) {
+    const Handle list[] = {10, 20, 30};
+    const ResultItem items[] = {{10, 0}, {20, 0}, {30, 0}};
+    struct Case {
+        int count;
+        Handle previous;
+        int oldRow;
+        bool keep;
+        int row;
+    } cases[] = {
+        {3, 30, 0, true, 2},   // the entry moved with the sort
+        {3, 30, 0, false, 0},  // another person's list
+        {3, 99, 1, true, 1},   // gone: the old row
+        {2, 99, 5, true, 1},   // clamped to the last
+        {3, kNull, 2, true, 2},
+        {0, 10, 0, true, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RowToSelect(list, c.count, c.previous, c.oldRow, c.keep), c.row);
+        EXPECT_EQ(RowToSelect(items, c.count, c.previous, c.oldRow, c.keep), c.row);
+    }
+}
+
 }  // namespace
 }  // namespace kv

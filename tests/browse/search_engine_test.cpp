@@ -280,6 +280,16 @@ TEST_F(SearchEngineTest, RecordsReadInFileOrderOrInIndexOrderGiveTheSameResults)
     }
 }
 
+TEST_F(SearchEngineTest, AMovieThatLeavesTheModelLeavesTheResults) {
+    ASSERT_EQ(Search(kTargetSupplement, "", SearchOptions(), kRuntime), 0);
+    ReplaceInSearchResults(MovieTitled("七人の侍"), kNull);
+    EXPECT_EQ(Names(), (Hits{"赤ひげ", "羅生門"}));
+    EXPECT_EQ(Keys(), (std::vector<uint32_t>{185, 88}));
+    ReplaceInSearchResults(MovieTitled("羅生門"), MovieTitled("生きる"));
+    EXPECT_EQ(Names(), (Hits{"赤ひげ", "生きる"}));
+    EXPECT_EQ(Keys(), (std::vector<uint32_t>{185, 88}));
+}
+
 TEST_F(SearchEngineTest, TheDisplayedMoviesTextsAreLeftAlone) {
     ASSERT_EQ(ReadMovieInfo(&CurrentRecordArea, MovieTitled("生きる"), 0), 0);
     std::string before(CurrentRecordArea.text, CurrentRecordArea.infoLength);
