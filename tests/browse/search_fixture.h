@@ -79,6 +79,9 @@ public:
 
     // Writes the catalogue as a file and loads it as the open catalogue.
     void Load(const FixtureCatalogue& c) {
+        // the open catalogue is shared for reading only (on Windows it cannot be rewritten)
+        StatusWord &= ~kStatusFatalIo;
+        CloseFile(&Catalogue);
         std::string file;
         FileHeader h;
         MakeNewHeader(&h, 96);
@@ -129,6 +132,7 @@ public:
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(file.data(), static_cast<std::streamsize>(file.size()));
+            ASSERT_TRUE(out.good()) << path;
         }
         OpenAndLoad();
     }
@@ -138,7 +142,6 @@ public:
         return key;
     }
     void OpenAndLoad() {
-        CloseFile(&Catalogue);
         ResetStore();
         ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, 0), 0);
         ASSERT_EQ(LoadCatalogue(), 0);
