@@ -116,18 +116,18 @@ public:
             std::vector<MovieStaffSpec> staff;
             for (const FixtureStaff& s : m.staff) staff.push_back({s.type, offsets[static_cast<size_t>(s.person)], s.memo});
             std::string key = KeyOf(m.reading, 0);
-            MovieSpec spec;
-            spec.reading = key.c_str();
-            spec.title = m.title;
-            spec.yearCountry = m.yearCountry;
-            spec.supplement = m.supplement;
-            spec.imageName = m.image;
-            spec.memo = m.memo;
-            spec.date = m.date;
-            spec.genreCode = m.genre;
-            spec.staff = staff.data();
-            spec.staffCount = static_cast<int>(staff.size());
-            add(BuildMovieRecord(buf, sizeof buf, spec));
+            MovieSpec parts;
+            parts.reading = key.c_str();
+            parts.title = m.title;
+            parts.yearCountry = m.yearCountry;
+            parts.supplement = m.supplement;
+            parts.imageName = m.image;
+            parts.memo = m.memo;
+            parts.date = m.date;
+            parts.genreCode = m.genre;
+            parts.staff = staff.data();
+            parts.staffCount = static_cast<int>(staff.size());
+            add(BuildMovieRecord(buf, sizeof buf, parts));
         }
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
