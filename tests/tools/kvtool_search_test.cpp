@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 
+#include <unistd.h>
+
 #include "store/format.h"
 
 namespace {
@@ -25,8 +27,10 @@ std::string Slurp(const fs::path& p) {
 class KvtoolSearchTest : public ::testing::Test {
 public:
     void SetUp() override {
+        // the process id keeps runs of other builds on the same machine apart
         dir = fs::temp_directory_path() /
-              ("kvtool-search-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("kvtool-search-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         sample = (dir / "sample.dat").string();
