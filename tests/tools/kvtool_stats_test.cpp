@@ -166,7 +166,7 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
 class KvtoolStatsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ScratchName("kvtool-");
+        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sample = (dir / "sample.dat").string();

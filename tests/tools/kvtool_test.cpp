@@ -23,7 +23,7 @@ std::string Slurp(const fs::path& p) {
 class KvtoolTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ScratchName("kvtool-");
+        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sample = (dir / "sample.dat").string();
