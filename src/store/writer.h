@@ -92,7 +92,9 @@ Handle RewriteMovie(Handle movie);
 void RemoveMovieNode(Handle movie);
 // The delete command for the movie a pane shows (kNull: none); asks message 33 first.
 void DeleteMovie(Handle movie);
-void UndoDelete();
+// The movie deleted last comes back as a new movie: its node, kNull when there was none or it
+// could not be restored.
+Handle UndoDelete();
 // Reads 9 + 5N bytes and checks them against the node: 5N, -1 on a read error, -2 (message 46)
 // when they disagree.
 int ReadMovieFixedPart(uint8_t* buf, Handle movie, Handle person);
