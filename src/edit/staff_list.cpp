@@ -110,6 +110,13 @@ void MakeNames(char* out, size_t room, const char* key, const char* name) {
     std::memcpy(out + k + 1, name, n + 1);
 }
 
+// Whether a row stands for the person typed: the same reading and name, unless the row and the
+// entry name two different known persons (persons of the same reading and name).
+bool SamePerson(const StaffRow* r, const char* key, const char* name, Handle target) {
+    if (std::strcmp(r->key, key) || std::strcmp(r->name, name)) return false;
+    return r->person == kNull || target == kNull || r->person == target;
+}
+
 void FillRow(StaffRow* r, const char* key, const char* name, const char* type, const char* info, const char* memo) {
     Copy(r->key, key, sizeof r->key);
     DisplayKey(r->reading, key, sizeof r->reading);
@@ -321,8 +328,8 @@ StaffOutcome ApplyStaffFields(MovieDialog* d) {
     // An identical row already stands: nothing changes.
     for (int i = 0; i < list->count; ++i) {
         const StaffRow* r = StaffRowAt(list, i);
-        if (!std::strcmp(r->key, e.key) && !std::strcmp(r->name, e.name) && !std::strcmp(r->type, e.type) &&
-            !std::strcmp(r->info, e.info) && !std::strcmp(r->memo, e.memo)) {
+        if (SamePerson(r, e.key, e.name, target) && !std::strcmp(r->type, e.type) && !std::strcmp(r->info, e.info) &&
+            !std::strcmp(r->memo, e.memo)) {
             if (ShowMessage(14) == ReplyRetry) return Focus(IDC_ADDITEM_STAFF_READING);
             return ClearStaffFields(d);
         }
@@ -331,7 +338,7 @@ StaffOutcome ApplyStaffFields(MovieDialog* d) {
     for (int i = 0; i < list->count; ++i) {
         StaffRow* r = StaffRowAt(list, i);
         if (target != kNull && r->person == target && (r->rowByte & kRowNameFix)) nameFix = true;
-        if (std::strcmp(r->key, e.key) || std::strcmp(r->name, e.name)) continue;
+        if (!SamePerson(r, e.key, e.name, target)) continue;
         // the personal information is the person's, in every row
         if (std::strcmp(r->info, e.info)) {
             Copy(r->info, e.info, sizeof r->info);
