@@ -10,7 +10,10 @@
 
 namespace kv {
 
-bool MovieCommandsAllowed() { return !InRecovery() && !(StatusWord & kStatusMemoEditing); }
+bool MovieCommandsAllowed() {
+    // after a failed write nothing more is written: the program ends after the command
+    return !InRecovery() && !(StatusWord & (kStatusMemoEditing | kStatusFatalIo));
+}
 
 StoredMovie ShowStoredMovie(Handle movie) {
     StoredMovie s{};

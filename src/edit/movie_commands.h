@@ -30,8 +30,8 @@ struct StoredMovie {
     bool endProgram;
 };
 
-// Whether the movie commands may run: not in recovery mode, not while the memo is edited
-// (they then do nothing).
+// Whether the movie commands may run: not in recovery mode, not while the memo is edited, not
+// after a write failed (they then do nothing).
 bool MovieCommandsAllowed();
 
 // Command 40015 after the dialog ended with a record of `length` bytes (0: nothing to do):

@@ -363,6 +363,15 @@ CheckResult ImageNameFromPath(const char* path, char* out, int room) {
     return Accept();
 }
 
+CheckResult BrowsedImage(MovieDialog* d, const char* path) {
+    char name[kImageRoom];
+    CheckResult r = ImageNameFromPath(path, name, sizeof name);
+    if (!r.Accepted()) return r;
+    Copy(d->form.imageName, name, sizeof d->form.imageName);
+    d->flags |= kMovieChanged;
+    return r;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The OK path
 // ---------------------------------------------------------------------------------------------
@@ -592,6 +601,12 @@ MovieOkResult MovieDialogOk(MovieDialog* d, bool accepted) {
     if ((d->flags & kMovieStaffDirty) && d->completion.textLength != 0) {
         r.outcome = kOkStaffApplied;
         r.staff = ApplyStaffFields(d);
+        return r;
+    }
+    // After a failed write the store's memory of the file may no longer be the file's; nothing
+    // more is written before the program ends (the fields keep what was typed).
+    if (StatusWord & kStatusFatalIo) {
+        r.outcome = kOkFailed;
         return r;
     }
     MovieCheck c = CheckMovieForm(d);

@@ -174,6 +174,9 @@ int NameFromReading(const char* reading, char* out, int room, bool* selectAll);
 // The browse button's choice (a full path): its name relative to the image folder, or message
 // 71 when it does not lie inside the folder.
 CheckResult ImageNameFromPath(const char* path, char* out, int room);
+// The same for the dialog: the relative name goes into the image field (put it into 1015) and
+// counts as a change; message 71 (focus 1015) leaves the field as it was.
+CheckResult BrowsedImage(MovieDialog* d, const char* path);
 
 // --- OK, Cancel, closing ---
 enum MovieOkOutcome {
@@ -182,8 +185,10 @@ enum MovieOkOutcome {
     kOkStaffApplied,  // the staff fields were applied instead (`staff`); the dialog stays open
     kOkRefused,       // `verdict`: show its message (when not 0), focus its control, stay open
     kOkStored,        // the image is in MovieRecordBuffer: close with `length`
-    kOkFailed,        // a read or write of the commit failed (the store has reported it); the
-                      // movie is not built, every field keeps what the user typed
+    kOkFailed,        // a read or write of the commit failed (the store has reported it), or
+                      // one had failed before: the movie is not built, every field keeps what
+                      // the user typed, and nothing more is written (the program ends after the
+                      // command)
     kOkNoMemory,      // memory ran out: close with result 0
 };
 struct MovieOkResult {

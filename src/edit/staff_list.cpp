@@ -616,6 +616,23 @@ void ReplacePersonInDialog(MovieDialog* d, Handle old, Handle now) {
     }
 }
 
+// Re-points every reference to `old` at `now`, which may already have links of its own (the
+// movies an attempt that failed part way re-pointed): they are kept aside while re-pointing,
+// which expects a person without appearances, and joined again afterwards.
+int TakeOverPerson(Handle old, Handle now) {
+    Handle kept = At<PersonNode>(now)->appearances;
+    At<PersonNode>(now)->appearances = kNull;
+    int result = RepointPerson(old, now);
+    Handle last = At<PersonNode>(now)->appearances;
+    if (last == kNull) {
+        At<PersonNode>(now)->appearances = kept;
+    } else {
+        while (At<AppearanceLink>(last)->next != kNull) last = At<AppearanceLink>(last)->next;
+        At<AppearanceLink>(last)->next = kept;
+    }
+    return result;
+}
+
 bool NamedInEarlierRow(const StaffList* list, int row, Handle person) {
     for (int i = 0; i < row; ++i) {
         if (StaffRowAt(list, i)->person == person) return true;
@@ -653,16 +670,22 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
             if (person == kNull) return 1;
             created = true;
         }
-        if (At<PersonNode>(person)->fileOffset == 0) {
+        bool fresh = At<PersonNode>(person)->fileOffset == 0;
+        if (fresh) {
             if (WritePersonRecord(person, encoded, static_cast<uint32_t>(length)) == kWriteFailed) {
                 // a person without a record stays out of the model
                 if (created) UnlinkNode(slotList, person, PersonNodeSize(At<PersonNode>(person)));
                 return 1;
             }
+            r->created = person;
+        }
+        // a person made for the row, now or by an attempt that failed after it, takes over from
+        // the row's own person when the row fixes that person's name
+        if (person == r->created) {
             if (own != kNull && own != person) {
                 // the row's person registered under a fixed name: the new person takes over
                 // every reference, and the old one goes once nothing names it
-                if (RepointPerson(own, person) != 0) return 1;
+                if (TakeOverPerson(own, person) != 0) return 1;
                 if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(own, person);
                 if (DeletePerson(own)) return 1;
                 ReplacePersonInDialog(d, own, person);

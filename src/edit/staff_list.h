@@ -58,6 +58,8 @@ struct StaffRow {
     char info[kDetailBoxRoom];          // column 3 "個人情報": detail-item lines
     char memo[kStaffMemoRoom];          // column 4 "ｽﾀｯﾌ ﾒﾓ"
     Handle person;                      // its PersonNode, kNull for a person not yet stored
+    Handle created;                     // the person a commit made for the row (it may have
+                                        // failed after it), kNull when none
     uint8_t rowByte;                    // kRowTypeMask | kRowNameFix
 };
 

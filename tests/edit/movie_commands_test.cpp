@@ -160,7 +160,7 @@ TEST_F(MovieCommandsTest, DeleteAsksWithTheTitleAndUndoBringsTheMovieBack) {
     EXPECT_EQ(FindMovie("乱"), kNull);
 }
 
-TEST_F(MovieCommandsTest, NothingHappensInRecoveryModeOrWhileTheMemoIsEdited) {
+TEST_F(MovieCommandsTest, NothingHappensInRecoveryModeWhileTheMemoIsEditedOrAfterAFailedWrite) {
     Handle h = Register("題", "ダイ");
     ASSERT_NE(h, kNull);
     Open(h);
@@ -168,7 +168,7 @@ TEST_F(MovieCommandsTest, NothingHappensInRecoveryModeOrWhileTheMemoIsEdited) {
     MovieOkResult r = Ok();
     ASSERT_EQ(r.outcome, kOkStored);
     std::string file = FileBytes();
-    for (uint32_t state : {kStatusRecovery, kStatusMemoEditing}) {
+    for (uint32_t state : {kStatusRecovery, kStatusMemoEditing, kStatusFatalIo}) {
         StatusWord |= state;
         EXPECT_FALSE(MovieCommandsAllowed());
         EXPECT_EQ(StoreRegisteredMovie(r.length).movie, kNull);
@@ -182,6 +182,11 @@ TEST_F(MovieCommandsTest, NothingHappensInRecoveryModeOrWhileTheMemoIsEdited) {
     EXPECT_EQ(FindMovie("題"), h);
     EXPECT_TRUE(MovieCommandsAllowed());
     EXPECT_EQ(ShowStoredMovie(kNull).movie, kNull);
+    // nor does the dialog's OK write after a write failed
+    StatusWord |= kStatusFatalIo;
+    EXPECT_EQ(Ok().outcome, kOkFailed);
+    StatusWord &= ~kStatusFatalIo;
+    EXPECT_EQ(FileBytes(), file);
 }
 
 }  // namespace

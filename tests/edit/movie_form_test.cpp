@@ -780,6 +780,13 @@ TEST_F(MovieFormTest, TheBrowsedImageMustLieInTheImageFolder) {
             EXPECT_EQ(r.control, 1015);
         }
     }
+    // the dialog's field takes the name and the dialog counts it as a change
+    Open();
+    EXPECT_EQ(BrowsedImage(d.get(), "C:\\画像\\x.jpg").message, 0);
+    EXPECT_STREQ(d->form.imageName, "x.jpg");
+    EXPECT_EQ(d->flags, +kMovieChanged);
+    EXPECT_EQ(BrowsedImage(d.get(), "C:\\y.jpg").control, 1015);
+    EXPECT_STREQ(d->form.imageName, "x.jpg");
     // a trail byte that is a letter is compared exactly, never without case: ア is 83 41
     Model.imageFolder = kNull;
     SetImageFolder("C:\\\x83\x41");

@@ -184,6 +184,7 @@ public:
         std::vector<std::string> rows = Rows();
         std::string title = d->form.title, supplement = d->form.supplement;
         MovieOkResult r = Ok();
+        lastOutcome = r.outcome;
         if (r.outcome == kOkFailed) {
             EXPECT_EQ(Rows(), rows);
             EXPECT_EQ(d->form.title, title);
@@ -195,6 +196,8 @@ public:
         StoredMovie s = old == kNull ? StoreRegisteredMovie(r.length) : StoreChangedMovie(old, r.length);
         return s.movie != kNull;
     }
+    MovieOkOutcome lastOutcome = kOkClose;
+
     bool Run(const std::function<bool()>& op) {
         try {
             return op();
@@ -265,6 +268,7 @@ public:
             Setup(s);
             int writes = sys.calls[FileOp::Write];
             sys.FailNth(FileOp::Write, n, kErrWriteFault, "cat.dat");
+            lastOutcome = kOkClose;
             bool ok = Run([&] { return s.op(this); });
             bool hit = sys.calls[FileOp::Write] - writes >= n;
             if (hit) {
@@ -272,6 +276,19 @@ public:
                 for (const std::string& text : sys.Texts()) reported |= text.substr(0, 4) == "062 ";
                 EXPECT_TRUE(reported) << what << ": the failure was not shown";
                 EXPECT_TRUE(StatusWord & kStatusFatalIo) << what;
+            }
+            if (hit && lastOutcome == kOkFailed) {
+                // The dialog is still open with what the user typed; OK again writes nothing
+                // (the store's memory of the file is no longer sure) and says so.
+                sys.ClearFaults();
+                std::string file = FileBytes();
+                int writesBefore = sys.calls[FileOp::Write];
+                size_t boxes = sys.boxes.size();
+                EXPECT_FALSE(Run([&] { return TryOk(); })) << what;
+                EXPECT_EQ(lastOutcome, kOkFailed) << what;
+                EXPECT_EQ(sys.calls[FileOp::Write], writesBefore) << what;
+                EXPECT_EQ(FileBytes(), file) << what;
+                EXPECT_EQ(sys.boxes.size(), boxes) << what;
             }
             LoadAgain(what);
             Check(what, before, after, s.target, hit && ok);
@@ -522,10 +539,13 @@ TEST_F(MovieSequenceTest, AThousandRegistrationsWithChangesAndDeletionsUnderFaul
         bool done = Perform(op, &target);
         LoadAgain(what + " after");
         Snapshot after = Take();
+        CloseFile(&Catalogue);  // Windows keeps an open file from being written
         {
             std::ofstream out(path, std::ios::binary | std::ios::trunc);
             out.write(savedFile.data(), static_cast<std::streamsize>(savedFile.size()));
+            ASSERT_TRUE(out.good()) << what << ": the file could not be put back";
         }
+        ASSERT_EQ(FileBytes(), savedFile);
         LoadAgain(what + " again");
         int writes = sys.calls[FileOp::Write];
         int changes = sys.changes;
