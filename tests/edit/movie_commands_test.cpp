@@ -35,7 +35,7 @@ TEST_F(MovieCommandsTest, ARegisteredMovieIsShownAndItsMemoEditingBegins) {
     StoredMovie s = StoreRegisteredMovie(r.length);
     ASSERT_NE(s.movie, kNull);
     EXPECT_EQ(s.slot, SlotOf("ラ"));
-    EXPECT_EQ(s.recordOffset, At<MovieNode>(s.movie)->fileOffset);
+    EXPECT_EQ(s.recordOffset, +At<MovieNode>(s.movie)->fileOffset);
     EXPECT_TRUE(s.memoPlaceholder);  // the catalogue's first movie
     EXPECT_TRUE(s.startMemoEdit);
     EXPECT_FALSE(s.endProgram);
@@ -135,7 +135,7 @@ TEST_F(MovieCommandsTest, DeleteAsksWithTheTitleAndUndoBringsTheMovieBack) {
     StoredMovie s = UndoDeleteCommand();
     ASSERT_NE(s.movie, kNull);
     EXPECT_EQ(s.slot, SlotOf("ヨ"));
-    EXPECT_EQ(s.recordOffset, At<MovieNode>(s.movie)->fileOffset);
+    EXPECT_EQ(s.recordOffset, +At<MovieNode>(s.movie)->fileOffset);
     EXPECT_FALSE(s.startMemoEdit);
     EXPECT_EQ(+CurrentHeader.lastMovieOffset, s.recordOffset);
     EXPECT_EQ(Record(s.movie), record);

@@ -484,7 +484,7 @@ TEST_F(MovieFormTest, ADuplicateTitleIsAskedAbout) {
     Handle second = OkAndStore();
     ASSERT_NE(second, kNull);
     EXPECT_EQ(Model.movieCount, 2u);
-    EXPECT_EQ(At<MovieNode>(second)->prev, FindMovie("用心棒"));
+    EXPECT_EQ(+At<MovieNode>(second)->prev, FindMovie("用心棒"));
     // another title of the same reading is no duplicate, and changing a movie is none of itself
     sys.boxes.clear();
     Open(second);
@@ -508,13 +508,13 @@ TEST_F(MovieFormTest, AChangeThatMakesTheRecordTooLongIsRefusedWithMessage24) {
     Display(m);
     std::string memo(kMaxRecordLength - before - 2, 'x');
     ASSERT_EQ(SaveMemo(m, memo.c_str()), kMemoSaved);
-    ASSERT_EQ(At<MovieNode>(m)->recordLength, kMaxRecordLength - 2);
+    ASSERT_EQ(+At<MovieNode>(m)->recordLength, kMaxRecordLength - 2);
     // two bytes more fit, three do not
     Open(m);
     Type(IDC_ADDITEM_TITLE, "題題");  // + 2 bytes
     Handle changed = OkAndStore();
     ASSERT_NE(changed, kNull);
-    EXPECT_EQ(At<MovieNode>(changed)->recordLength, kMaxRecordLength);
+    EXPECT_EQ(+At<MovieNode>(changed)->recordLength, kMaxRecordLength);
     Open(changed);
     Type(IDC_ADDITEM_TITLE, "題題a");
     MovieOkResult r = Ok();
@@ -530,7 +530,7 @@ TEST_F(MovieFormTest, TheLongestNamesAreAccepted) {
     Type(IDC_ADDITEM_TITLE, std::string(255, 'T'));  // 255 + 256 = 511 bytes with the NULs
     Handle h = OkAndStore();
     ASSERT_NE(h, kNull);
-    EXPECT_EQ(At<MovieNode>(h)->fixedLength, 511);
+    EXPECT_EQ(+At<MovieNode>(h)->fixedLength, 511);
     ASSERT_EQ(Reload(), 0);
     EXPECT_NE(FindMovie(std::string(255, 'T').c_str()), kNull);
     // an information part of 511 bytes is taken, 512 are not
@@ -544,7 +544,7 @@ TEST_F(MovieFormTest, TheLongestNamesAreAccepted) {
         if (image == 253) {
             h = OkAndStore();
             ASSERT_NE(h, kNull);
-            EXPECT_EQ(At<MovieNode>(h)->infoHalf, 255);
+            EXPECT_EQ(+At<MovieNode>(h)->infoHalf, 255);
         } else {
             MovieOkResult r = Ok();
             EXPECT_EQ(r.verdict.message, 21);
@@ -645,7 +645,7 @@ TEST_F(MovieFormTest, AnAcceptedFormIsStoredAsExactlyThisRecord) {
     Display(h);
     EXPECT_STREQ(CurrentRecordArea.text, "1962/日本");
     EXPECT_EQ(MovieDate(At<MovieNode>(h)), PackDate(2004, 5, 0));
-    EXPECT_EQ(At<MovieNode>(h)->productionYear, 1962);
+    EXPECT_EQ(+At<MovieNode>(h)->productionYear, 1962);
 
     // opened again, the dialog shows what was typed, in its stored form
     Open(h);

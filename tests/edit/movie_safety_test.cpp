@@ -72,9 +72,10 @@ MovieState MovieContent(Handle movie, Snapshot* s) {
         const PersonNode* person = At<PersonNode>(p);
         char buf[kMaxRecordLength + 1];
         EXPECT_GE(ReadPersonInfo(p, buf), 0);
-        s->persons[person->fileOffset] =
-            std::string(PersonReading(person)) + ":" + PersonName(person) + ":" + ItemText(buf, &Model.personItems);
-        state.persons.push_back(person->fileOffset);
+        uint32_t offset = person->fileOffset;
+        s->persons[offset] = std::string(PersonReading(person)) + ":" + PersonName(person) + ":" +
+                             ItemText(buf, &Model.personItems);
+        state.persons.push_back(offset);
         t += std::string("[") + DefinitionName(&Model.staffTypes, StaffType(m, i));
         uint32_t length = 0;
         const uint8_t* memo = block ? FindStaffMemo(block, r.staffMemoLength, i + 1, &length) : nullptr;

@@ -313,7 +313,7 @@ TEST_F(StaffListTest, NewPersonalInformationIsThePersonsInEveryMovie) {
     ASSERT_NE(OkAndStore(), kNull);
     ExpectConsistent();
     // a new record for the same person; the old one is no person any more
-    EXPECT_NE(At<PersonNode>(mifune)->fileOffset, before);
+    EXPECT_NE(+At<PersonNode>(mifune)->fileOffset, before);
     for (const FileRecord& r : Records()) EXPECT_FALSE(r.offset == before && RecordKindOf(r.word) == kKindPerson);
     ASSERT_EQ(Reload(), 0);
     for (auto& t : sys.Texts()) ADD_FAILURE() << t;
