@@ -71,6 +71,13 @@ bool GenreTreeAvailable();
 // for its movies without genre 2 (only when it has genre 2 children); "ジャンル未定義" when
 // movies without genre exist. Bit G of the collapse mask keeps the item of genre 1 number G
 // closed. The item whose filter is `filter` is selected (the root when there is none).
+//
+// The window builds the tree when it opens and again after every change of genres or movies
+// while it is open: a movie registered, changed, deleted or restored, genre names written by
+// the movie dialog or the item-name dialog, and its own renames, moves and drops. It then
+// refills the tree view with the items, keeping `GenreFilter` = `filter` of the result; when
+// `filterCleared`, the filtered genre has gone and the title index is to be refilled without
+// filter. While it refills, selection notifications are to be ignored.
 void BuildGenreTree(uint16_t filter, uint16_t collapseMask, GenreTree* tree);
 
 // The index of the item whose low half is `filter`, or -1.
