@@ -202,6 +202,33 @@ int PreviewTargetAt(const PreviewLayout& layout, int x, int y) {
     return -1;
 }
 
+namespace {
+PaintRect Inset(const PaintRect& r, int d) { return PaintRect{r.left + d, r.top + d, r.right - d, r.bottom - d}; }
+}  // namespace
+
+ColourItemPaint PaintColourItem(int item, uint32_t action, uint32_t state, const PaintRect& rect) {
+    ColourItemPaint p;
+    bool entire = (action & kDrawEntire) != 0;
+    bool focused = (state & kStateFocus) != 0;
+    if (item >= 0 && entire) {
+        p.fill = true;
+        p.fillRect = Inset(rect, 1);
+        p.colour = item;
+    }
+    if (item >= 0 && (entire || (action & kDrawSelect))) {
+        p.selectionFrame = true;
+        p.selectionRect = rect;
+        p.selectionColour = (state & kStateSelected) ? kFrameBlack : kFrameWindow;
+    }
+    // a full redraw of an item without the focus has nothing to take away: the fill covers it
+    if ((action & kDrawFocus) || (entire && (item < 0 || focused))) {
+        p.focusFrame = true;
+        p.focusRect = Inset(rect, 2);
+        p.focusColour = focused ? kFrameGrey : kFrameWindow;
+    }
+    return p;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Check boxes and the delimiter
 // ---------------------------------------------------------------------------------------------

@@ -148,6 +148,38 @@ struct PreviewLayout {
 PreviewLayout LayoutPreview(const OptionsSheet& sheet, int width, int height);
 // The target whose area holds the point, or -1.
 int PreviewTargetAt(const PreviewLayout& layout, int x, int y);
+// Drawing an item of the colour combos (1072, 1073; owner-drawn, items of height 13): a full
+// redraw fills the item one pixel inside its rectangle with its colour; the selection frame lies
+// on the rectangle, black when selected and in the window colour otherwise; the focus frame two
+// pixels inside, grey when focused and in the window colour otherwise. A full redraw draws both
+// frames as the item's state says, so that a selected item never loses its frame; an empty
+// combo (no item) gets only the focus frame.
+enum : uint32_t {
+    kDrawEntire = 0x0001,  // the DRAWITEMSTRUCT's itemAction bits (ODA_*)
+    kDrawSelect = 0x0002,
+    kDrawFocus = 0x0004,
+    kStateSelected = 0x0001,  // its itemState bits (ODS_*)
+    kStateFocus = 0x0010,
+};
+constexpr int kColourItemHeight = 13;
+enum FrameColour { kFrameBlack, kFrameGrey, kFrameWindow };
+struct PaintRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+struct ColourItemPaint {
+    bool fill = false;
+    PaintRect fillRect;
+    int colour = 0;            // `Palette` number of the fill
+    bool selectionFrame = false;
+    PaintRect selectionRect;
+    FrameColour selectionColour = kFrameWindow;
+    bool focusFrame = false;
+    PaintRect focusRect;
+    FrameColour focusColour = kFrameWindow;
+};
+// item: the palette number of the item, or -1 for an empty combo.
+ColourItemPaint PaintColourItem(int item, uint32_t action, uint32_t state, const PaintRect& rect);
+
 // The target whose font a target is shown in (5 → 4).
 inline int FontOfTarget(int target) { return target == kMemoEditTarget ? kMemoEditTarget - 1 : target; }
 

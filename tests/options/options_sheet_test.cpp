@@ -240,6 +240,54 @@ TEST_F(OptionsSheetTest, PreviewAreasAndTheirHitTest) {
     for (const auto& h : hits) EXPECT_EQ(PreviewTargetAt(p, h.x, h.y), h.target) << h.x << "," << h.y;
 }
 
+TEST(ColourItems, WhatEachDrawRequestPaints) {
+    const PaintRect r{0, 13, 80, 26};
+    const struct {
+        const char* what;
+        int item;
+        uint32_t action, state;
+        bool fill, selection;
+        FrameColour selectionColour;
+        bool focus;
+        FrameColour focusColour;
+    } cases[] = {
+        {"full redraw", 7, kDrawEntire, 0, true, true, kFrameWindow, false, kFrameWindow},
+        {"full redraw, selected", 7, kDrawEntire, kStateSelected, true, true, kFrameBlack, false, kFrameWindow},
+        {"full redraw, selected and focused", 7, kDrawEntire, kStateSelected | kStateFocus, true, true, kFrameBlack, true,
+         kFrameGrey},
+        {"selected", 7, kDrawSelect, kStateSelected, false, true, kFrameBlack, false, kFrameWindow},
+        {"deselected", 7, kDrawSelect, 0, false, true, kFrameWindow, false, kFrameWindow},
+        {"focus gained", 7, kDrawFocus, kStateFocus | kStateSelected, false, false, kFrameWindow, true, kFrameGrey},
+        {"focus lost", 7, kDrawFocus, kStateSelected, false, false, kFrameWindow, true, kFrameWindow},
+        {"empty combo", -1, kDrawEntire | kDrawFocus, kStateFocus, false, false, kFrameWindow, true, kFrameGrey},
+        {"empty combo, no focus", -1, kDrawEntire, 0, false, false, kFrameWindow, true, kFrameWindow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ColourItemPaint p = PaintColourItem(c.item, c.action, c.state, r);
+        EXPECT_EQ(p.fill, c.fill);
+        if (p.fill) {
+            EXPECT_EQ(p.colour, c.item);
+            EXPECT_EQ(p.fillRect.left, 1);
+            EXPECT_EQ(p.fillRect.top, 14);
+            EXPECT_EQ(p.fillRect.right, 79);
+            EXPECT_EQ(p.fillRect.bottom, 25);
+        }
+        EXPECT_EQ(p.selectionFrame, c.selection);
+        if (p.selectionFrame) {
+            EXPECT_EQ(p.selectionColour, c.selectionColour);
+            EXPECT_EQ(p.selectionRect.top, 13);
+            EXPECT_EQ(p.selectionRect.right, 80);
+        }
+        EXPECT_EQ(p.focusFrame, c.focus);
+        if (p.focusFrame) {
+            EXPECT_EQ(p.focusColour, c.focusColour);
+            EXPECT_EQ(p.focusRect.left, 2);
+            EXPECT_EQ(p.focusRect.bottom, 24);
+        }
+    }
+}
+
 TEST_F(OptionsSheetTest, CheckBoxesOfBothPages) {
     OptionsSheet s = Sheet(OptionSettings{0x0001, 0});
     s.work.headerFlags = 0x0083;  // genre 1 and genre 2 fields, an uninterpreted bit 7
