@@ -99,7 +99,7 @@ bool SameTargetFont(const DisplayTarget& a, const DisplayTarget& b) {
 }
 
 // Settings whose change lays the movie out again.
-constexpr uint16_t kLayoutSettings = kEnvHideGenres | kEnvHideSupplement | kEnvYearCountryInTitle | kEnvOneItemPerLine;
+constexpr uint16_t kLayoutSettings = kProfileHideGenres | kProfileHideSupplement | kProfileYearCountryInTitle | kProfileOneItemPerLine;
 
 }  // namespace
 
@@ -146,7 +146,7 @@ OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings)
 
     uint16_t changedSettings = static_cast<uint16_t>(w.settingsFlags ^ o.settingsFlags);
     if (changedSettings & kLayoutSettings) e.layout = true;
-    if (changedSettings & kEnvGenre2FollowsGenre1) e.titleIndexAgain = true;
+    if (changedSettings & kProfileGenre2FollowsGenre1) e.titleIndexAgain = true;
 
     if (sheet.pageOpened[kImagePage]) {
         bool folderChanged = false;
@@ -158,7 +158,7 @@ OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings)
                 e.folderFailed = !folderChanged;
             }
         }
-        if (folderChanged || (changedSettings & kEnvAutoShowImage) || w.imageSizeChoice != o.imageSizeChoice)
+        if (folderChanged || (changedSettings & kProfileAutoShowImage) || w.imageSizeChoice != o.imageSizeChoice)
             e.imageAgain = true;
         settings->imageSizeChoice = w.imageSizeChoice;
     }

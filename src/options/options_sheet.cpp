@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "options/options_resource.h"
+#include "options/resource_ids.h"
 #include "platform/platform.h"
 #include "store/file.h"
 #include "store/model.h"
@@ -26,11 +26,11 @@ const char* const kFontSizeNames[kFontSizeEntries] = {"小", "標準", "中", "�
 const char* const kImageSizeNames[kImageSizeEntries] = {"原寸", "16分の2", "16分の3", "16分の4"};
 
 const OptionSwitch kDisplaySwitches[kDisplaySwitchCount] = {
-    {IDC_OPDSPSEL_HIDEGENRES, false, kEnvHideGenres},
-    {IDC_OPDSPSEL_HIDESUPPLEMENT, false, kEnvHideSupplement},
-    {IDC_OPDSPSEL_YEARCOUNTRY, false, kEnvYearCountryInTitle},
-    {IDC_OPDSPSEL_GENRE2FOLLOWS, false, kEnvGenre2FollowsGenre1},
-    {IDC_OPDSPSEL_ONEPERLINE, false, kEnvOneItemPerLine},
+    {IDC_OPDSPSEL_HIDEGENRES, false, kProfileHideGenres},
+    {IDC_OPDSPSEL_HIDESUPPLEMENT, false, kProfileHideSupplement},
+    {IDC_OPDSPSEL_YEARCOUNTRY, false, kProfileYearCountryInTitle},
+    {IDC_OPDSPSEL_GENRE2FOLLOWS, false, kProfileGenre2FollowsGenre1},
+    {IDC_OPDSPSEL_ONEPERLINE, false, kProfileOneItemPerLine},
     {IDC_OPDSPSEL_TABWIDTH4, true, kFlagMemoTabWidth4},
 };
 
@@ -277,8 +277,8 @@ uint8_t ImageSizeChoiceOf(int entry) {
 
 CheckResult LeaveImagePage(OptionsSheet* sheet, const ImagePageInput& input) {
     OptionCopies& c = sheet->work;
-    c.settingsFlags = input.autoShow ? static_cast<uint16_t>(c.settingsFlags | kEnvAutoShowImage)
-                                     : static_cast<uint16_t>(c.settingsFlags & ~kEnvAutoShowImage);
+    c.settingsFlags = input.autoShow ? static_cast<uint16_t>(c.settingsFlags | kProfileAutoShowImage)
+                                     : static_cast<uint16_t>(c.settingsFlags & ~kProfileAutoShowImage);
     c.imageSizeChoice = ImageSizeChoiceOf(input.sizeEntry);
     char folder[kImageFolderTextLimit + 1];
     CopyWholeChars(folder, input.folder, sizeof folder);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "base/check.h"
+#include "base/profile.h"
 #include "store/format.h"
 
 namespace kv {
@@ -28,17 +29,8 @@ extern const OptionsPageInfo kOptionsPages[kOptionsPageCount];
 // The settings values the sheet edits, as the shell takes them from ProfileEnv and puts them
 // back after OK.
 struct OptionSettings {
-    uint16_t flags = 0;           // the ProfileEnv flags word
+    uint16_t flags = 0;           // the ProfileEnv flags word (kProfile... bits)
     uint8_t imageSizeChoice = 0;  // `ImageSizeChoice`: 0, 2, 3 or 4
-};
-// The bits of the flags word the sheet switches (they are ProfileEnv's).
-enum : uint16_t {
-    kEnvAutoShowImage = 0x0010,        // `AutoShowImage`
-    kEnvHideGenres = 0x0020,           // `HideGenres`
-    kEnvHideSupplement = 0x0040,       // `HideSupplement`
-    kEnvYearCountryInTitle = 0x0080,   // `YearCountryInTitle`
-    kEnvGenre2FollowsGenre1 = 0x0100,  // `Genre2FollowsGenre1`
-    kEnvOneItemPerLine = 0x0200,       // `OneItemPerLine`
 };
 
 // `BaseFontHeight` and `FontStep` of the screen.

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "edit/genre_tree_fixture.h"
-#include "shell/profile.h"
+#include "base/profile.h"
 
 namespace kv {
 namespace {

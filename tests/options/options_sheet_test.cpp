@@ -9,21 +9,13 @@
 #include <string>
 
 #include "base/font_filter.h"
-#include "options/options_resource.h"
+#include "options/resource_ids.h"
 #include "options/options_sheet.h"
-#include "shell/profile.h"
+#include "base/profile.h"
 #include "store/store_fixture.h"
 
 namespace kv {
 namespace {
-
-// The sheet's bits are ProfileEnv's.
-static_assert(int{kEnvAutoShowImage} == int{kProfileAutoShowImage} && int{kEnvHideGenres} == int{kProfileHideGenres} &&
-                  int{kEnvHideSupplement} == int{kProfileHideSupplement} &&
-                  int{kEnvYearCountryInTitle} == int{kProfileYearCountryInTitle} &&
-                  int{kEnvGenre2FollowsGenre1} == int{kProfileGenre2FollowsGenre1} &&
-                  int{kEnvOneItemPerLine} == int{kProfileOneItemPerLine},
-              "the options sheet switches the settings record's bits");
 
 const FontMetrics k96{12, 2};    // 96 dpi
 const FontMetrics k120{14, 2};   // 120 dpi
