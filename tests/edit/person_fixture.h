@@ -50,7 +50,7 @@ public:
 
     // A movie with staff (and staff memos), a production year and a viewing date.
     Handle AddFilm(const char* reading, const char* title, const std::vector<StaffSpec>& staff, int year = 2000,
-                   uint32_t date = 0, const std::string& memo = "memo") {
+                   uint32_t date = 0, const std::string& memo = "memo", const char* supplement = "\x10" "補足") {
         std::vector<MovieStaffSpec> s;
         for (const StaffSpec& e : staff) s.push_back({e.type, e.person, e.memo});
         std::string yc = std::to_string(year) + "/日本";
@@ -62,7 +62,7 @@ public:
         m.yearCountry = yc.c_str();
         m.date = date;
         m.memo = memo.c_str();
-        m.supplement = "\x10" "補足";
+        m.supplement = supplement;
         EXPECT_GT(BuildMovieRecord(MovieRecordBuffer, sizeof MovieRecordBuffer, m), 0u) << title;
         Handle h = CommitMovie(0, 0);
         EXPECT_NE(h, kNull) << title;
