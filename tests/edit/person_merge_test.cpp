@@ -288,7 +288,9 @@ TEST(StaffMemoBlockTest, EntriesHeadAndPadding) {
         }
         ASSERT_EQ(n, static_cast<int>(k.block.size())) << k.memos[0];
         EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n)), k.block);
-        if (n) EXPECT_EQ(StaffMemoBlockLength(out), static_cast<uint32_t>(n));
+        if (n) {
+            EXPECT_EQ(StaffMemoBlockLength(out), static_cast<uint32_t>(n));
+        }
     }
 }
 
