@@ -108,8 +108,8 @@ TEST_F(AliasTest, AGroupIsMadeExtendedAndDissolvedAndLoadsBackEachTime) {
     Handle lead = Cast("ｸﾛｻﾜ", "黒澤明"), other = Cast("ｸﾛｻﾜｱｷﾗ", "くろさわ"), third = Cast("ｱｷﾗ", "アキラ");
     ASSERT_EQ(AddAliasName(lead, other), 0);
     EXPECT_EQ(Groups(), "黒澤明=くろさわ");
-    EXPECT_EQ(At<PersonNode>(lead)->aliasFlags, kAliasMember | kAliasFirst);
-    EXPECT_EQ(At<PersonNode>(other)->aliasFlags, kAliasMember);
+    EXPECT_EQ(+At<PersonNode>(lead)->aliasFlags, kAliasMember | kAliasFirst);
+    EXPECT_EQ(+At<PersonNode>(other)->aliasFlags, kAliasMember);
     EXPECT_EQ(seen, (std::vector<std::string>{"黒澤明,くろさわ"}));
     ExpectReloadMatches();
 
@@ -118,7 +118,7 @@ TEST_F(AliasTest, AGroupIsMadeExtendedAndDissolvedAndLoadsBackEachTime) {
     uint32_t twoAt = At<AliasGroup>(Model.aliasGroups)->fileOffset;
     ASSERT_EQ(AddAliasName(lead, third), 0);
     EXPECT_EQ(Groups(), "黒澤明=くろさわ,アキラ");
-    EXPECT_NE(At<AliasGroup>(Model.aliasGroups)->fileOffset, twoAt);
+    EXPECT_NE(+At<AliasGroup>(Model.aliasGroups)->fileOffset, twoAt);
     // the shorter record became free space
     bool freed = false;
     for (const FileRecord& r : Records()) freed |= r.offset == twoAt && RecordKindOf(r.word) == kKindFree;
@@ -138,7 +138,7 @@ TEST_F(AliasTest, AGroupIsMadeExtendedAndDissolvedAndLoadsBackEachTime) {
     EXPECT_NE(sys.boxes.back().text.find("黒澤明"), std::string::npos);
     RemoveAliasGroup(g, false);
     EXPECT_EQ(Groups(), "");
-    for (const char* n : {"黒澤明", "くろさわ", "アキラ"}) EXPECT_EQ(At<PersonNode>(FindPerson(n))->aliasFlags, 0) << n;
+    for (const char* n : {"黒澤明", "くろさわ", "アキラ"}) EXPECT_EQ(+At<PersonNode>(FindPerson(n))->aliasFlags, 0) << n;
     EXPECT_EQ(seen, (std::vector<std::string>{"黒澤明,くろさわ,アキラ"}));
     ExpectReloadMatches();
 
@@ -170,15 +170,15 @@ TEST_F(AliasTest, AFailedWriteLeavesMemoryAsItWas) {
     sys.FailNth(FileOp::Write, 1, kErrWriteFault, "cat.dat");
     EXPECT_EQ(AddAliasName(lead, other), 1);
     EXPECT_EQ(Groups(), "");
-    EXPECT_EQ(At<PersonNode>(lead)->aliasFlags, 0);
-    EXPECT_EQ(At<PersonNode>(other)->aliasFlags, 0);
+    EXPECT_EQ(+At<PersonNode>(lead)->aliasFlags, 0);
+    EXPECT_EQ(+At<PersonNode>(other)->aliasFlags, 0);
     StatusWord &= ~kStatusFatalIo;
     sys.ClearFaults();
     ASSERT_EQ(AddAliasName(lead, other), 0);
     sys.FailNth(FileOp::Write, 1, kErrWriteFault, "cat.dat");
     EXPECT_EQ(AddAliasName(lead, third), 1);
     EXPECT_EQ(Groups(), "甲=乙");
-    EXPECT_EQ(At<PersonNode>(third)->aliasFlags, 0);
+    EXPECT_EQ(+At<PersonNode>(third)->aliasFlags, 0);
     EXPECT_TRUE(StatusWord & kStatusFatalIo);
 }
 

@@ -180,7 +180,7 @@ TEST_F(ItemNamesTest, ARenamedStaffTypeShowsEverywhereWithoutTouchingMovies) {
     EXPECT_EQ(Names(Model.staffTypes), "演出/00/0 脚本/01/1 出演/02/2");
     EXPECT_STREQ(DefinitionName(&Model.staffTypes, StaffType(At<MovieNode>(movie), 0)), "演出");
     EXPECT_EQ(FileBytes().substr(At<MovieNode>(movie)->fileOffset, movieRecord.size()), movieRecord);
-    EXPECT_NE(At<DefinitionNode>(Model.staffTypes.head)->fileOffset, oldAt);
+    EXPECT_NE(+At<DefinitionNode>(Model.staffTypes.head)->fileOffset, oldAt);
     ExpectReloadMatches();
     EXPECT_EQ(Names(Model.staffTypes), "演出/00/0 脚本/01/1 出演/02/2");
 }
@@ -188,7 +188,7 @@ TEST_F(ItemNamesTest, ARenamedStaffTypeShowsEverywhereWithoutTouchingMovies) {
 TEST_F(ItemNamesTest, ReorderAndRetypeRewriteOnlyTheCodeWords) {
     std::vector<uint32_t> offsets;
     for (Handle h = Model.movieItems.head; h != kNull; h = At<DefinitionNode>(h)->next)
-        offsets.push_back(At<DefinitionNode>(h)->fileOffset);
+        offsets.push_back(+At<DefinitionNode>(h)->fileOffset);
     ItemNameForm form;
     ChooseItemNameTarget(&form, kTargetMovieItems);
     ASSERT_TRUE(MoveItemName(&form, 2, 0));  // 公開日 to the top
@@ -202,7 +202,7 @@ TEST_F(ItemNamesTest, ReorderAndRetypeRewriteOnlyTheCodeWords) {
     // the records stay where they were
     std::vector<uint32_t> now;
     for (Handle h = Model.movieItems.head; h != kNull; h = At<DefinitionNode>(h)->next)
-        now.push_back(At<DefinitionNode>(h)->fileOffset);
+        now.push_back(+At<DefinitionNode>(h)->fileOffset);
     EXPECT_EQ(now, (std::vector<uint32_t>{offsets[2], offsets[0], offsets[1]}));
     // the template lines of an information box follow the new order; the text value stays
     char box[256];

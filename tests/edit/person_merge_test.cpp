@@ -103,7 +103,7 @@ TEST_F(MergeTest, AMovieListingBothUnderOneTypeKeepsOneEntryAndItsMemosFollow) {
     if (replaced[0].first != shichinin) std::swap(replaced[0], replaced[1]);
     EXPECT_EQ(replaced[0], (std::pair<Handle, std::string>{shichinin, "七人の侍"}));
     EXPECT_EQ(replaced[1].second, "影武者");
-    EXPECT_EQ(At<MovieNode>(FindMovie("用心棒"))->fileOffset, yojimboAt);
+    EXPECT_EQ(+At<MovieNode>(FindMovie("用心棒"))->fileOffset, yojimboAt);
     int links = 0;
     for (Handle l = At<PersonNode>(b)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) ++links;
     EXPECT_EQ(links, 7);
@@ -174,7 +174,7 @@ TEST_F(MergeTest, TheUnionOfTwoGroupsKeepsFiftyNames) {
     for (int i = 0; i < 31; ++i) EXPECT_EQ(AliasMember(g, i), groupB[static_cast<size_t>(i)]) << i;
     for (int i = 31; i < 50; ++i) EXPECT_EQ(AliasMember(g, i), groupA[static_cast<size_t>(i - 30)]) << i;
     // the names left out are in no group
-    EXPECT_EQ(At<PersonNode>(groupA[20])->aliasFlags & kAliasMember, 0);
+    EXPECT_EQ(+At<PersonNode>(groupA[20])->aliasFlags & kAliasMember, 0);
     ExpectReloadMatches();
 }
 
@@ -204,7 +204,7 @@ TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     ASSERT_NE(WritePersonRecord(a, "\x19" "1910", 5), kWriteFailed);
     ASSERT_EQ(RepointPerson(a, a), 0);
     ASSERT_EQ(FreeRecordAt(old, oldLength, kBitsPerson), 0);
-    EXPECT_EQ(At<PersonNode>(a)->infoLength, 5);
+    EXPECT_EQ(+At<PersonNode>(a)->infoLength, 5);
     ExpectReloadMatches();
     EXPECT_EQ(Groups(), "黒沢明=三船敏郎;佐々木=黒澤明");
 
@@ -214,13 +214,13 @@ TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
     ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
     ASSERT_EQ(RepointPerson(a, n), 0);
-    EXPECT_EQ(At<PersonNode>(a)->appearances, kNull);
-    EXPECT_EQ(At<PersonNode>(a)->aliasFlags, 0);
-    EXPECT_EQ(At<PersonNode>(n)->aliasFlags, kAliasMember | kAliasFirst);
+    EXPECT_EQ(+At<PersonNode>(a)->appearances, kNull);
+    EXPECT_EQ(+At<PersonNode>(a)->aliasFlags, 0);
+    EXPECT_EQ(+At<PersonNode>(n)->aliasFlags, kAliasMember | kAliasFirst);
     ASSERT_EQ(DeletePerson(a), 0);
     EXPECT_EQ(Groups(), "佐々木=黒澤明;黒沢明=三船敏郎");
     EXPECT_EQ(Staff("七人の侍"), "0:黒沢明 2:三船敏郎 1:黒沢明");
-    EXPECT_EQ(At<PersonNode>(StaffPerson(At<MovieNode>(FindMovie("七人の侍")), 0)), At<PersonNode>(n));
+    EXPECT_EQ(+At<PersonNode>(StaffPerson(At<MovieNode>(FindMovie("七人の侍")), 0)), At<PersonNode>(n));
     ExpectReloadMatches();
     EXPECT_EQ(Groups(), "佐々木=黒澤明;黒沢明=三船敏郎");
 }
@@ -242,7 +242,7 @@ TEST_F(MergeTest, RepointingWritesARecordOfTheOlderFormInTheDirectForm) {
     ASSERT_EQ(WriteAt(&Catalogue, head, sizeof head, at), 0);
     ASSERT_EQ(Reload(), 0);
     m = FindMovie("用心棒");
-    ASSERT_EQ(At<MovieNode>(m)->summary & kSummaryDirectForm, 0u);
+    ASSERT_EQ(+At<MovieNode>(m)->summary & kSummaryDirectForm, 0u);
     EXPECT_EQ(Staff(m), "33:黒沢明 2:三船敏郎");
     a = FindPerson("黒沢明");
     static const char kNames[] = "ｸﾛｻﾜｱｷﾗ\0黒沢 明";
@@ -255,9 +255,9 @@ TEST_F(MergeTest, RepointingWritesARecordOfTheOlderFormInTheDirectForm) {
     StaffEntry first = DecodeStaffEntry(head + kMovieHeadSize, true);
     StaffEntry second = DecodeStaffEntry(head + kMovieHeadSize + 5, true);
     EXPECT_EQ(first.type, 33);
-    EXPECT_EQ(first.offset, At<PersonNode>(n)->fileOffset);
+    EXPECT_EQ(first.offset, +At<PersonNode>(n)->fileOffset);
     EXPECT_EQ(second.type, 2);
-    EXPECT_EQ(second.offset, At<PersonNode>(FindPerson("三船敏郎"))->fileOffset);
+    EXPECT_EQ(second.offset, +At<PersonNode>(FindPerson("三船敏郎"))->fileOffset);
     ExpectReloadMatches();
     EXPECT_EQ(Staff("用心棒"), "33:黒沢 明 2:三船敏郎");
 }
