@@ -11,6 +11,8 @@
 #include "edit/item_names.h"
 #include "edit/person_fixture.h"
 #include "edit/person_merge.h"
+#include "edit/staff_info.h"
+#include "edit/staff_memo.h"
 
 namespace kv {
 namespace {
@@ -25,10 +27,11 @@ public:
         AddStaffType("出演", 2);
         AddDefinition(&Model.movieItems, "上映時間", 0xC1);
         AddDefinition(&Model.movieItems, "原題", 0x82);
+        AddDefinition(&Model.personItems, "生年", 0xC9);
         a = AddPerson("ｸﾛｻﾜ", "黒沢明", "\x19" "1910");
         b = AddPerson("ｸﾛｻﾜｱｷﾗ", "黒澤明");
         c = AddPerson("ﾐﾌﾈ", "三船敏郎");
-        d = AddPerson("ｼﾑﾗ", "志村喬");
+        d = AddPerson("ｼﾑﾗ", "志村喬", "\x19" "1905");
         AddFilm("ｼﾁﾆﾝ", "七人の侍", {{0, a, "旧"}, {0, b, "新"}, {2, c, "菊千代"}, {2, d}}, 1954);
         Handle gap = AddFilm("ｽｷﾏ", "隙間", {{2, c}}, 1954, 0, std::string(400, 'g'));
         AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, a, "用"}, {2, c}}, 1961);
@@ -156,6 +159,17 @@ public:
         }
     }
 
+    // The staff information dialog's OK with the texts typed.
+    static void EditStaffInfo(Handle person, const char* reading, const char* name, const char* info) {
+        StaffInfoForm f;
+        if (OpenStaffInfo(&f, person)) return;
+        std::snprintf(f.reading, sizeof f.reading, "%s", reading);
+        std::snprintf(f.name, sizeof f.name, "%s", name);
+        std::snprintf(f.info, sizeof f.info, "%s", info);
+        NoteStaffInfoChanged(&f);
+        if (CheckStaffInfo(&f).verdict == kStaffInfoAccepted) CommitStaffInfo(&f);
+    }
+
     Handle a = kNull, b = kNull, c = kNull, d = kNull;
 };
 
@@ -187,6 +201,22 @@ TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
          },
          {"黒沢明=三船敏郎"}, true},
         {"dissolve a group", [](PersonSafetyTest* t) { RemoveAliasGroup(AliasGroupOf(t->c), false); }, {}, true},
+        {"staff information: a new name", [](PersonSafetyTest* t) { EditStaffInfo(t->a, "ｱｷﾗ", "黒沢 明", "生年：1910"); }},
+        {"staff information: new information", [](PersonSafetyTest* t) {
+             EditStaffInfo(t->a, "ｸﾛｻﾜ", "黒沢明", "生年：1911\r\n：メモ");
+         }},
+        {"staff information: the name of another person", [](PersonSafetyTest* t) {
+             EditStaffInfo(t->a, "ｸﾛｻﾜｱｷﾗ", "黒澤明", "");
+         }},
+        {"staff memos", [](PersonSafetyTest*) {
+             Handle m = FindMovie("七人の侍");
+             if (ReadMovieInfo(&CurrentRecordArea, m, 0)) return;
+             StaffMemoForm f;
+             OpenStaffMemos(&f, m);
+             AcceptStaffMemoLabel(&f, 0, "");
+             AcceptStaffMemoLabel(&f, 3, "勘兵衛");
+             CommitStaffMemos(&f);
+         }},
         {"rename a staff type", [](PersonSafetyTest*) {
              ItemNameForm form;
              ChooseItemNameTarget(&form, kTargetStaffTypes);

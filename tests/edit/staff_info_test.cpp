@@ -26,6 +26,7 @@ public:
         AddFilm("ｼﾁﾆﾝﾉｻﾑﾗｲ", "七人の侍", {{0, p, "監"}, {2, q, "菊千代"}, {2, r}});
         AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, p}, {2, q}});
         AddFilm("ｲｷﾙ", "生きる", {{0, p}, {2, r}});
+        AddFilm("ﾗｼｮｳﾓﾝ", "羅生門", {{2, AddPerson("ｷｮｳ", "京マチ子", "\x1A" "大阪")}});
         AddGroup({q, p});
     }
     // Opens the form for a person and sets its texts as the user typed them.
@@ -72,7 +73,7 @@ TEST_F(StaffInfoTest, TheChecksComeInOrderWithTheirMessages) {
          IDC_EDITSINFO_INFO, 2},
         {"a line without a separator", "ｸﾛｻﾜ", "黒澤明", "生年：1910\r\n\r\n自由な文", kStaffInfoRefused, 9,
          IDC_EDITSINFO_INFO, 3},
-        {"a record too long", "ｸﾛｻﾜ", longName, "出身：" + std::string(100, 'x'), kStaffInfoRefused, 15,
+        {"a record too long", "ｸﾛｻﾜ", longName + std::string(20, 'n'), "出身：" + std::string(100, 'x'), kStaffInfoRefused, 15,
          IDC_EDITSINFO_READING, 0},
         {"trailing blanks of the reading are cut", "ｸﾛｻﾜｱｷﾗ  ", "黒澤明", "生年：1910\r\n出身：", kStaffInfoAccepted, 0, 0, 0},
         {"template lines alone", "ｸﾛｻﾜｱｷﾗ", "黒澤", "生年：\r\n出身：\r\n：", kStaffInfoAccepted, 0, 0, 0},
