@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "browse/movie_order.h"
 
 namespace kv {
 
@@ -95,20 +94,10 @@ void FillStaffMovieList(StaffMovieList* list, Handle person, int filter, const S
     }
     std::snprintf(list->countText, sizeof list->countText, "%d", list->count);
 
+    // sort and show, as the search window does
     SortMovieHandles(list->movies, list->count, StaffListOrder(settings.order), settings.reverse);
-    if (list->count == 0) return;
-    int index = 0;
-    if (keep) {
-        index = previousIndex < 0 ? 0 : previousIndex >= list->count ? list->count - 1 : previousIndex;
-        for (int i = 0; i < list->count; ++i) {
-            if (list->movies[i] == previous) {
-                index = i;
-                break;
-            }
-        }
-    }
-    list->selectedIndex = index;
-    list->selected = list->movies[index];
+    list->selectedIndex = RowToSelect(list->movies, list->count, previous, previousIndex, keep);
+    if (list->selectedIndex >= 0) list->selected = list->movies[list->selectedIndex];
 }
 
 const char* StaffListCaption(const StaffMovieList& list) {

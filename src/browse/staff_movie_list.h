@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "browse/movie_order.h"
 #include "browse/staff_list_resource.h"
 #include "store/model.h"
 
