@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/profile.h"
 #include "base/text.h"
 
 namespace kv {
@@ -52,6 +53,22 @@ bool SameGroup(Handle a, Handle b) {
 }
 
 }  // namespace
+
+StaffListSettings StaffListSettingsFromProfile() {
+    StaffListSettings s;
+    s.includeAliases = (ProfileEnv.flags & kProfileIncludeAliases) != 0;
+    s.order = StaffListOrder(ProfileEnv.staffListOrder);
+    s.reverse = (ProfileEnv.flags & kProfileStaffListReverse) != 0;
+    return s;
+}
+
+void StoreStaffListSettings(const StaffListSettings& settings) {
+    uint16_t flags = static_cast<uint16_t>(ProfileEnv.flags & ~(kProfileIncludeAliases | kProfileStaffListReverse));
+    if (settings.includeAliases) flags |= kProfileIncludeAliases;
+    if (settings.reverse) flags |= kProfileStaffListReverse;
+    ProfileEnv.flags = flags;
+    ProfileEnv.staffListOrder = settings.order;
+}
 
 void FillStaffMovieList(StaffMovieList* list, Handle person, int filter, const StaffListSettings& settings) {
     Handle previous = list->selected;

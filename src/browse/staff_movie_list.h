@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "browse/movie_order.h"
-#include "browse/staff_list_resource.h"
+#include "browse/resource_ids.h"
 #include "store/model.h"
 
 namespace kv {
@@ -26,6 +26,10 @@ struct StaffListSettings {
     uint8_t order = 0;
     bool reverse = false;
 };
+
+// The settings as the profile holds them, and back into the profile.
+StaffListSettings StaffListSettingsFromProfile();
+void StoreStaffListSettings(const StaffListSettings& settings);
 
 // One item of the "ｽﾀｯﾌ種別(&T)" menu.
 struct StaffTypeMenuItem {
@@ -73,7 +77,7 @@ enum StaffListAction {
     kStaffListPersonalInfo,  // show the listed person's personal information
 };
 // Carries out a command of MREFMENU or of the "ｽﾀｯﾌ種別(&T)" menu on the list's filter and the
-// settings (which the window then stores in the profile).
+// settings (which the window then stores in the profile with StoreStaffListSettings).
 StaffListAction StaffListCommand(StaffMovieList* list, int id, StaffListSettings* settings);
 // The radio and check items of the menu bar as the settings say: the alias item
 // (IDM_MOVLIST_INCLUDE_ALIASES or _EXCLUDE_), the order item (IDM_MOVLIST_BY_YEAR, _DATE or

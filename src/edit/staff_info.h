@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "base/check.h"
-#include "edit/person_resource.h"
+#include "edit/resource_ids.h"
 #include "store/model.h"
 
 namespace kv {

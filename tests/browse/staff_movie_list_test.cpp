@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "browse/browse_fixture.h"
+#include "base/profile.h"
 #include "index/dates.h"
 
 namespace kv {
@@ -206,6 +207,20 @@ TEST_F(StaffListTest, MenuCommandsChangeTheFilterAndTheSettings) {
     StaffListChecks c = StaffListMenuChecks(s);
     EXPECT_EQ(c.orderItem, IDM_MOVLIST_BY_TITLE);
     EXPECT_EQ(c.aliasItem, IDM_MOVLIST_INCLUDE_ALIASES);
+    // the settings go to the profile and come back; other flags stay; a stored order above
+    // title order reads as title order
+    ProfileEnvRecord saved = ProfileEnv;
+    ProfileEnv.flags = kProfileStaffListOpen;
+    s.reverse = true;
+    s.order = kOrderViewingDate;
+    StoreStaffListSettings(s);
+    EXPECT_EQ(ProfileEnv.flags, kProfileStaffListOpen | kProfileIncludeAliases | kProfileStaffListReverse);
+    StaffListSettings back = StaffListSettingsFromProfile();
+    EXPECT_TRUE(back.includeAliases && back.reverse);
+    EXPECT_EQ(back.order, kOrderViewingDate);
+    ProfileEnv.staffListOrder = 5;
+    EXPECT_EQ(StaffListSettingsFromProfile().order, kOrderName);
+    ProfileEnv = saved;
 }
 
 TEST_F(StaffListTest, Command40031ChoosesItsPerson) {
