@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "browse/staff_movie_list.h"
@@ -47,9 +49,12 @@ int CountLinks(Handle person) {
     return n;
 }
 
+// A fresh working copy for each merge (by streams, so that the program runs the same under Wine).
 bool Copy(const std::string& from, const std::string& to) {
-    std::string c = "cp '" + from + "' '" + to + "'";
-    return std::system(c.c_str()) == 0;
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    return in.good() && out.good();
 }
 
 }  // namespace
@@ -65,8 +70,8 @@ int main(int argc, char** argv) {
         else if (a == "--prolific" && i + 1 < argc) o.prolific = std::atoi(argv[++i]);
         else dir = a;
     }
-    std::string mk = "mkdir -p '" + dir + "'";
-    if (std::system(mk.c_str()) != 0) return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     std::string source = dir + "/persons.dat", work = dir + "/persons-work.dat";
     kvbench::GenCatalogue c = kvbench::GenerateContents(o);
     if (!kvbench::WriteCatalogue(c, o, source)) return 1;
