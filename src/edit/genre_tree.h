@@ -73,8 +73,8 @@ bool GenreTreeAvailable();
 // closed. The item whose filter is `filter` is selected (the root when there is none).
 //
 // The window builds the tree when it opens and again after every change of genres or movies
-// while it is open: a movie registered, changed, deleted or restored, genre names written by
-// the movie dialog or the item-name dialog, and its own renames, moves and drops. It then
+// while it is open: a movie registered, changed, deleted or restored (new genre names come with
+// the movie dialog's), and its own renames, moves and drops. It then
 // refills the tree view with the items, keeping `GenreFilter` = `filter` of the result; when
 // `filterCleared`, the filtered genre has gone and the title index is to be refilled without
 // filter. While it refills, selection notifications are to be ignored.
