@@ -841,7 +841,13 @@ int LoadCatalogue() {
     do {
         uint32_t size = Sys().FileSize(Catalogue.handle);
         if (size == 0xFFFFFFFF || size < kHeaderSize || size > kMaxFileSize) {
-            severe = "040 無効なファイルです";
+            // forced reading was chosen on this very verdict: it finds nothing, which its
+            // caller reports, instead of asking the same question again
+            if (InRecovery()) {
+                result = 0;
+            } else {
+                severe = "040 無効なファイルです";
+            }
             break;
         }
         CatalogueSize = size;

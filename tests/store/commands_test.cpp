@@ -202,6 +202,19 @@ TEST_F(CommandsTest, ForcedReadingOnRequestWithItsMessages) {
     EXPECT_EQ(FileBytes(), noMovies);
 }
 
+TEST_F(CommandsTest, ForcedReadingOfAFileShorterThanItsHeaderFindsNothing) {
+    const std::string shortFile = std::string("Kinovar\0", 8) + "short";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << shortFile;
+    sys.QueueLoadErrorAnswer(1);
+    sys.QueueLoadErrorAnswer(1);  // a second question must not come
+    sys.QueueAnswer(kIdOk);
+    EXPECT_EQ(OpenCatalogueAt(path.c_str()), 1);
+    EXPECT_EQ(sys.loadErrors, std::vector<std::string>{"040 無効なファイルです"});
+    EXPECT_EQ(sys.Texts(), std::vector<std::string>{"044 有効なレコードを検出できませんでした"});
+    EXPECT_EQ(Catalogue.handle, kNoFile);
+    EXPECT_EQ(FileBytes(), shortFile);
+}
+
 std::vector<int> HomonymOrder() {
     std::vector<int> years;
     for (Handle h = Model.personLists[SlotOfKey(static_cast<unsigned char>(Key("たなか")[0]))]; h != kNull;
