@@ -491,8 +491,10 @@ int ReadMovie(uint32_t offset, uint32_t length) {
         }
         if (firstLength + 1 < infoLength) {
             if (info[infoLength - 1] != 0) return 0;
+            // the bytes between the first NUL and the last byte, less one padding NUL when the
+            // byte before the last is NUL too (that byte lies among them, not at the first NUL)
             uint32_t end = infoLength - 1;
-            if (end >= 1 && info[end - 1] == 0 && end - 1 > firstLength + 1) --end;  // the padding NUL
+            if (info[end - 1] == 0 && end - 1 > firstLength) --end;
             uint32_t between = end - static_cast<uint32_t>(firstLength) - 1;
             if (between && CheckText(first + firstLength + 1, between + 1, 0)) return 0;
         }

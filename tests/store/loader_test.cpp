@@ -456,6 +456,45 @@ TEST_F(LoaderTest, ForcedReadingKeepsWhatIsUndamagedAndWritesNothing) {
     EXPECT_GT(memoBad, 0u);
 }
 
+// A movie "M"/"m" whose information part is exactly the given bytes (of odd length).
+std::string MovieWithInfo(const std::string& info) {
+    const std::string names("M\0m\0", 4);
+    std::string r(kMovieHeadSize, '\0');
+    r += names + info;
+    WriteU16(&r[0], static_cast<uint16_t>(r.size()));
+    WriteU16(&r[kMovieWordAt], static_cast<uint16_t>(kMovieDirectStaff | names.size()));
+    r[kMovieInfoHalfAt] = static_cast<char>(info.size() / 2);
+    return r;
+}
+
+// The information part: the first string, an optional second one, and one padding NUL that
+// makes its length odd; forced reading checks what lies between the first NUL and the last
+// byte, less that padding NUL.
+TEST_F(LoaderTest, ForcedReadingTakesTheInformationPartWithItsPadding) {
+    const struct {
+        std::string info;
+        bool kept;
+    } cases[] = {
+        {std::string("ab\0\0\0", 5), true},
+        {std::string("abc\0\0", 5), true},
+        {std::string("ab\0img\0", 7), true},
+        {std::string("ab\0im\0\0", 7), true},
+        {std::string("ab\0", 3), true},
+        {std::string("ab\0\0\0\0\0", 7), false},  // more than one padding NUL
+        {std::string("ab\0i\x01g\0", 7), false},    // a control byte in the image name
+        {std::string("ab\0img", 6) + "x", false},     // the part does not end with NUL
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Hex(c.info.data(), c.info.size()));
+        FileBuilder f;
+        f.Add(MovieWithInfo(c.info));
+        ASSERT_EQ(Load(f.bytes), 0);  // a normal load does not look inside
+        EXPECT_EQ(Model.movieCount, 1u);
+        ASSERT_EQ(Load(f.bytes, true), 0);
+        EXPECT_EQ(Model.movieCount, c.kept ? 1u : 0u);
+    }
+}
+
 // A catalogue made by the writers with every kind of record and part, loaded back, gives the
 // model it came from.
 TEST_F(LoaderTest, RoundTripOfACatalogueWrittenByTheWriters) {
