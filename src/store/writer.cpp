@@ -379,27 +379,34 @@ void RemoveMovieNode(Handle movie) {
     ForgetInHistory(movie);
 }
 
-void DeleteMovie(Handle movie) {
-    if (InRecovery() || (StatusWord & kStatusMemoEditing) || movie == kNull) return;
+int DeleteMovie(Handle movie) {
+    if (InRecovery() || (StatusWord & kStatusMemoEditing) || movie == kNull) return 1;
     MovieNode* m = At<MovieNode>(movie);
-    if (ShowMessage(33, MovieTitle(m)) != ReplyAccept) return;
+    if (ShowMessage(33, MovieTitle(m)) != ReplyAccept) return 1;
     uint32_t offset = m->fileOffset, length = m->recordLength;
-    Model.undoOffset = offset;
-    Model.undoLength = length;
     bool shown = false;
     Handle select = StoreNotify.selectionAfterDelete ? StoreNotify.selectionAfterDelete(movie, &shown) : kNull;
     // The record becomes free space first; only then are the person handles (which undo needs)
     // written over its staff area, so a stop in between never leaves a movie with broken staff.
-    if (FreeRecordAt(offset, length, kBitsMovie) == 0 && m->staffCount) {
-        if (WriteAt(&Catalogue, StaffAt(m, 0), kStaffEntrySize * m->staffCount, offset + kMovieHeadSize)) {
-            Model.undoOffset = 0;
-            Model.undoLength = 0;
-        }
+    // A record that could not be freed (no memory for its node, or a check or write that
+    // failed, each reported where it was found) is still the movie: it stays in the model,
+    // and the undo slot keeps what it held.
+    if (FreeRecordAt(offset, length, kBitsMovie)) {
+        if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+        return 1;
+    }
+    Model.undoOffset = offset;
+    Model.undoLength = length;
+    if (m->staffCount &&
+        WriteAt(&Catalogue, StaffAt(m, 0), kStaffEntrySize * m->staffCount, offset + kMovieHeadSize)) {
+        Model.undoOffset = 0;
+        Model.undoLength = 0;
     }
     RemoveMovieNode(movie);
     --Model.movieCount;
     if (StoreNotify.afterDelete) StoreNotify.afterDelete(Model.movieCount == 0, shown, select);
     if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+    return 0;
 }
 
 void UndoDelete() {

@@ -90,8 +90,10 @@ Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset);
 Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag);
 Handle RewriteMovie(Handle movie);
 void RemoveMovieNode(Handle movie);
-// The delete command for the movie a pane shows (kNull: none); asks message 33 first.
-void DeleteMovie(Handle movie);
+// The delete command for the movie a pane shows (kNull: none); asks message 33 first. 0 when
+// the movie was deleted; 1 when nothing was (no movie, declined, recovery mode, memo editing,
+// or a failure to free its record, reported where it was found: the movie is left as it was).
+int DeleteMovie(Handle movie);
 void UndoDelete();
 // Reads 9 + 5N bytes and checks them against the node: 5N, -1 on a read error, -2 (message 46)
 // when they disagree.

@@ -122,7 +122,7 @@ TEST_F(WriterTest, UndoRestoresTheLastDeletionWithItsStaffUntilSomethingElseIsPl
     AddMovie("N", "next", {}, "n");
     std::string original = Records()[2].bytes;
     sys.QueueAnswer(kIdYes);
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 0);
     EXPECT_EQ(Model.movieCount, 1u);
     EXPECT_EQ(+At<PersonNode>(p)->appearances, kNull);
     UndoDelete();
@@ -148,18 +148,49 @@ TEST_F(WriterTest, UndoRestoresTheLastDeletionWithItsStaffUntilSomethingElseIsPl
     ExpectConsistent();
 }
 
+// Without memory for the free record's node the record cannot become free space: the movie
+// stays in the model and in the file, and the undo slot keeps the deletion before.
+TEST_F(WriterTest, ADeletionThatCannotFreeItsRecordLeavesTheMovie) {
+    Handle p = AddPerson("ｱ", "甲");
+    Handle earlier = AddMovie("ｲ", "前", {});
+    AddMovie("ｲ", "間", {});  // so the record freed cannot merge with that of `earlier`
+    Handle m = AddMovie("ｳ", "残る", {{1, p}}, "memo");
+    AddMovie("ｴ", "後", {});
+    sys.QueueAnswer(kIdYes);
+    DeleteMovie(earlier);
+    const uint32_t undoOffset = Model.undoOffset, undoLength = Model.undoLength;
+    ASSERT_NE(undoOffset, 0u);
+    const std::string file = FileBytes();
+    sys.FailAlways(FileOp::Alloc);
+    for (uint32_t size : {10000u, 1000u, 100u, 10u, 2u}) {
+        while (ArenaAlloc(size) != kNull) {}
+    }
+    sys.QueueAnswer(kIdYes);
+    sys.QueueAnswer(kIdOk);
+    EXPECT_EQ(DeleteMovie(m), 1);
+    sys.ClearFaults();
+    EXPECT_EQ(sys.Texts().back(), "空きメモリがありません");
+    EXPECT_EQ(Model.movieCount, 3u);
+    EXPECT_EQ(NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(m)->names)], 0), m);
+    EXPECT_NE(At<PersonNode>(p)->appearances, kNull);
+    EXPECT_EQ(Model.undoOffset, undoOffset);
+    EXPECT_EQ(Model.undoLength, undoLength);
+    EXPECT_EQ(FileBytes(), file);
+    ExpectConsistent();
+}
+
 TEST_F(WriterTest, DeletionAsksFirstAndDoesNothingWithoutYesOrInRecoveryMode) {
     Handle m = AddMovie("M", "題名", {}, "");
     sys.QueueAnswer(kIdNo);
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     EXPECT_EQ(sys.Texts().back(), "033 題名\n     を削除してよいですか");
     EXPECT_EQ(sys.boxes.back().style, kMbYesNo | kMbDefButton2);
     EXPECT_EQ(Model.movieCount, 1u);
     StatusWord |= kStatusRecovery;
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     StatusWord &= ~kStatusRecovery;
     StatusWord |= kStatusMemoEditing;
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     StatusWord &= ~kStatusMemoEditing;
     EXPECT_EQ(sys.boxes.size(), 1u);
     EXPECT_EQ(Model.movieCount, 1u);
