@@ -1,4 +1,6 @@
-// DisplayHistory: the last 16 movies displayed, walked back and forward.
+// DisplayHistory: the last 16 movies displayed, walked back and forward. It follows the store's
+// changes (store/changes.h): a movie removed from the model leaves the ring, and a wiped model
+// empties it. It subscribes itself when it first records a movie.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,9 @@ struct DisplayHistoryRing {
 extern DisplayHistoryRing DisplayHistory;
 
 void ClearHistory();
+// Subscribes the history to the store's changes (RecordInHistory does it too); false only when
+// the store's table of observers is full.
+bool ListenToStore();
 // Records a displayed movie: nothing when it is the current entry; otherwise it goes after the
 // newest entry (even when the current one was moved back), becomes newest and current, and the
 // entry after it is cleared.

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "browse/history.h"
 #include "index/reading.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -67,8 +66,6 @@ void ResetStore() {
     ResetModel();
     CatalogueSize = 0;
     GenreFilter = 0;
-    // the history names nodes of the model just wiped
-    ClearHistory();
 }
 
 void ApplyOpenedFile() {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "index/dates.h"
-#include "index/production_year.h"
 #include "platform/platform.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "store/file.h"
 #include "store/model.h"
+#include "store/productions.h"
 #include "store/status.h"
 #include "store/writer.h"
 
@@ -803,7 +803,7 @@ int ResolveReferences() {
         g = next;
     }
     g_pendingAliases = kNull;
-    ArrangeKnownCountries();
+    if (!ArrangeKnownCountries()) return 1;
     if (InRecovery()) return 0;
 
     uint32_t personsRead = 0;

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "browse/history.h"
-#include "index/production_year.h"
 #include "base/messages.h"
+#include "store/changes.h"
+#include "store/productions.h"
 #include "store/status.h"
 
 namespace kv {
@@ -304,7 +304,12 @@ Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset) {
     if (word & kMovieDirectStaff) summary |= kSummaryDirectForm;
     summary |= static_cast<uint32_t>(image[kMovieGenreAt]) << kSummaryGenreShift;
     m->summary = summary;
-    m->productionYear = static_cast<uint16_t>(ParseProductionYear(namesAt + names, false));
+    int year = FileProductionYear(namesAt + names);
+    if (year < 0) {
+        ArenaFree(h, MovieNodeSize(m));
+        return kNull;
+    }
+    m->productionYear = static_cast<uint16_t>(year);
     std::memcpy(StaffAt(m, 0), image + kMovieHeadSize, kStaffEntrySize * n);
     return h;
 }
@@ -356,6 +361,7 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
     ++Model.genreCodeCounts[MovieGenre(m)];
     if (!rewrite && ++Model.movieCount == 1 && StoreNotify.firstMovie) StoreNotify.firstMovie();
     if (Model.viewingDatesBuilt) ViewingDateIndexAdd(node);
+    if (!rewrite) AnnounceStoreChange(kMovieAdded, node);
     return node;
 }
 
@@ -364,7 +370,9 @@ Handle RewriteMovie(Handle movie) {
     uint32_t offset = m->fileOffset, length = m->recordLength;
     if (FreeRecordAt(offset, length, kFreeMemoryOnly | kFreeNoMerge)) return kNull;
     RemoveMovieNode(movie);
-    return CommitMovie(offset, length | 0x10000);
+    Handle node = CommitMovie(offset, length | 0x10000);
+    if (node != kNull) AnnounceStoreChange(kMovieChanged, node, movie);
+    return node;
 }
 
 void RemoveMovieNode(Handle movie) {
@@ -375,8 +383,9 @@ void RemoveMovieNode(Handle movie) {
     }
     --Model.genreCodeCounts[MovieGenre(m)];
     for (int i = 0; i < m->staffCount; ++i) RemoveAppearances(StaffPerson(m, i), movie);
+    // the display history and the windows that hold the movie let it go
+    AnnounceStoreChange(kMovieRemoved, movie);
     UnlinkNode(&Model.movieLists[SlotOfNames(m->names)], movie, MovieNodeSize(m));
-    ForgetInHistory(movie);
 }
 
 int DeleteMovie(Handle movie) {

@@ -83,7 +83,8 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected);
 
 // --- movies ---
 // Fills a new movie node's fields from a record image (names, counts, summary, production year,
-// staff entries as they are). The node is not linked.
+// staff entries as they are) and files its year and country (store/productions.h). The node
+// is not linked. kNull when memory ran out.
 Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset);
 // Stores the image in MovieRecordBuffer as a new movie (0, 0) or as the rewrite of the record
 // at oldOffset (oldLengthAndFlag: old length in the low 16 bits, 1 in the high 16).

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/history.h"
+#include "store/changes.h"
 #include "store/store_fixture.h"
 
 namespace kv {
@@ -177,6 +179,48 @@ TEST_F(WriterTest, ADeletionThatCannotFreeItsRecordLeavesTheMovie) {
     EXPECT_EQ(Model.undoLength, undoLength);
     EXPECT_EQ(FileBytes(), file);
     ExpectConsistent();
+}
+
+struct HeardChange {
+    StoreChange change;
+    Handle movie, previous;
+    bool operator==(const HeardChange& o) const {
+        return change == o.change && movie == o.movie && previous == o.previous;
+    }
+};
+std::vector<HeardChange> g_heard;
+void Hear(StoreChange c, Handle movie, Handle previous) { g_heard.push_back({c, movie, previous}); }
+
+// Each change to the movies is announced to the observers, and the display history, which
+// listens once it holds a movie, forgets removed movies through it.
+TEST_F(WriterTest, ChangesToTheMoviesAreAnnounced) {
+    g_heard.clear();
+    ASSERT_TRUE(SubscribeStoreChanges(Hear));
+    ASSERT_TRUE(SubscribeStoreChanges(Hear));  // once is enough
+    Handle m = AddMovie("ｱ", "甲", {});
+    Handle n = AddMovie("ｲ", "乙", {});
+    RecordInHistory(m);
+    RecordInHistory(n);
+    Handle m2 = RewriteWithMemo(m, 40);
+    ASSERT_NE(m2, kNull);
+    sys.QueueAnswer(kIdYes);
+    ASSERT_EQ(DeleteMovie(n), 0);
+    UndoDelete();
+    Handle n2 = NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(n)->names)], 0);
+    EXPECT_EQ(DisplayHistory.entries[0], kNull);  // both left the history
+    EXPECT_EQ(DisplayHistory.entries[1], kNull);
+    RecordInHistory(n2);
+    ResetModel();
+    UnsubscribeStoreChanges(Hear);
+    AddMovie("ｳ", "丙", {});
+    EXPECT_EQ(g_heard, (std::vector<HeardChange>{{kMovieAdded, m, kNull},
+                                                  {kMovieAdded, n, kNull},
+                                                  {kMovieRemoved, m, kNull},
+                                                  {kMovieChanged, m2, m},
+                                                  {kMovieRemoved, n, kNull},
+                                                  {kMovieAdded, n2, kNull},
+                                                  {kCatalogueReset, kNull, kNull}}));
+    for (Handle e : DisplayHistory.entries) EXPECT_EQ(e, kNull);  // the reset emptied it
 }
 
 TEST_F(WriterTest, DeletionAsksFirstAndDoesNothingWithoutYesOrInRecoveryMode) {
