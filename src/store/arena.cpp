@@ -249,9 +249,11 @@ int ArenaFreeChunks(Handle* handles, uint16_t* sizes, int max) {
 
 void* AllocBlock(uint32_t size) {
     void* p = Sys().AllocMemory(size);
-    if (!p) ShowPlainMessage("空きメモリがありません", kMbOk);
+    if (!p) ReportNoMemory();
     return p;
 }
+
+void ReportNoMemory() { ShowPlainMessage("空きメモリがありません", kMbOk); }
 
 void FreeBlock(void* p) { Sys().FreeMemory(p); }
 

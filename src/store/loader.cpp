@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "index/dates.h"
@@ -76,6 +75,7 @@ bool AddOffset(Handle person, uint32_t offset) {
             g_offsetIndex.push_back(b);
         } catch (const std::bad_alloc&) {
             Sys().FreeMemory(b);
+            ReportNoMemory();
             return false;
         }
         b->next = g_offsets;
@@ -171,11 +171,11 @@ struct SortItem {
 };
 
 // Sorts a slot's nodes by key, keeping file order among equals. A slot read from an optimised
-// file is in descending order already and is only turned round.
+// file is in descending order already and is only turned round. False when memory ran out.
 template <class Node>
-void SortSlot(std::vector<Handle>& nodes) {
+bool SortSlot(std::vector<Handle>& nodes) {
     size_t n = nodes.size();
-    if (n < 2) return;
+    if (n < 2) return true;
     bool descending = true;
     for (size_t i = 1; i < n && descending; ++i)
         descending = CompareNames(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
@@ -188,9 +188,14 @@ void SortSlot(std::vector<Handle>& nodes) {
             std::reverse(nodes.begin() + static_cast<long>(i), nodes.begin() + static_cast<long>(j));
             i = j;
         }
-        return;
+        return true;
     }
-    std::vector<SortItem> items(n);
+    std::vector<SortItem> items;
+    try {
+        items.resize(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (size_t i = 0; i < n; ++i) {
         const char* names = At<Node>(nodes[i])->names;
         items[i] = {KeyPrefix(names), nodes[i], names};
@@ -200,25 +205,29 @@ void SortSlot(std::vector<Handle>& nodes) {
         return CompareNames(a.names, b.names) < 0;
     });
     for (size_t i = 0; i < n; ++i) nodes[i] = items[i].node;
+    return true;
 }
+
+// Empties a vector and gives its memory back (swapping never allocates).
+void Release(std::vector<Handle>& v) { std::vector<Handle>().swap(v); }
 
 // Links the nodes read into their slot lists in the order that inserting them one by one in
 // file order gives: ascending names; equal movies in file order; of equal persons the first
 // read, then the later ones each placed directly after that first one (so newest first).
-void LinkReadNodes() {
+// False when memory for the sort ran out.
+bool LinkReadNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
         std::vector<Handle>& movies = g_pendingMovies[s];
-        SortSlot<MovieNode>(movies);
+        if (!SortSlot<MovieNode>(movies)) return false;
         Handle prev = kNull;
         for (Handle h : movies) {
             LinkAfter(&Model.movieLists[s], prev, h);
             prev = h;
         }
-        movies.clear();
-        movies.shrink_to_fit();
+        Release(movies);
 
         std::vector<Handle>& persons = g_pendingPersons[s];
-        SortSlot<PersonNode>(persons);
+        if (!SortSlot<PersonNode>(persons)) return false;
         for (size_t i = 0; i < persons.size();) {
             size_t j = i + 1;
             while (j < persons.size() &&
@@ -232,9 +241,9 @@ void LinkReadNodes() {
             LinkAfter(&Model.personLists[s], prev, h);
             prev = h;
         }
-        persons.clear();
-        persons.shrink_to_fit();
+        Release(persons);
     }
+    return true;
 }
 
 // Appends a node to its pending slot; false when memory ran out.
@@ -243,14 +252,15 @@ bool Pend(std::vector<Handle>& slot, Handle node) {
         slot.push_back(node);
         return true;
     } catch (const std::bad_alloc&) {
+        ReportNoMemory();
         return false;
     }
 }
 
 void DropPendingNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
-        g_pendingMovies[s].clear();
-        g_pendingPersons[s].clear();
+        Release(g_pendingMovies[s]);
+        Release(g_pendingPersons[s]);
     }
     g_pendingAliases = kNull;
     g_lastFree = kNull;
@@ -483,8 +493,12 @@ int ReadMovie(uint32_t offset, uint32_t length) {
         const char* first = reinterpret_cast<const char*>(info);
         const char* tab = static_cast<const char*>(std::memchr(first, '\t', firstLength));
         if (tab) {
-            std::string head(first, static_cast<size_t>(tab - first));
-            if (CheckText(head.c_str(), static_cast<uint32_t>(head.size()) + 1, 0)) return 0;
+            // the text before the TAB, NUL-terminated for the check (the part is at most 511 bytes)
+            char head[512];
+            size_t headLength = static_cast<size_t>(tab - first);
+            std::memcpy(head, first, headLength);
+            head[headLength] = 0;
+            if (CheckText(head, static_cast<uint32_t>(headLength) + 1, 0)) return 0;
             if (CheckText(tab + 1, static_cast<uint32_t>(first + firstLength - tab), 0x20)) return 0;
         } else if (CheckText(first, static_cast<uint32_t>(firstLength) + 1, 0)) {
             return 0;
@@ -893,7 +907,10 @@ int LoadCatalogue() {
             }
         }
         if (failed) break;
-        LinkReadNodes();
+        if (!LinkReadNodes()) {
+            ReportNoMemory();
+            break;
+        }
         BuildOffsetHash();
         if (ResolveReferences()) break;
         Model.movieCount = MoviesRead;

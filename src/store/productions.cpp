@@ -7,9 +7,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "base/messages.h"
 #include "index/production_year.h"
-#include "platform/platform.h"
+#include "store/arena.h"
 
 namespace kv {
 
@@ -18,8 +17,6 @@ namespace {
 ProductionLists g_lists;
 // Position of every country text in g_lists.countries, for the load's one look-up per movie.
 std::unordered_map<std::string, size_t> g_countryIndex;
-
-void ReportNoMemory() { ShowPlainMessage("空きメモリがありません", kMbOk); }
 
 void RecordYearText(int year, std::string text) {
     std::vector<YearText>& years = g_lists.years;
