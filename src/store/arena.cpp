@@ -23,11 +23,17 @@ Block* g_blocks = nullptr;
 uint32_t g_blockCount = 0;
 uint32_t g_blockCapacity = 0;
 Handle g_freeHead = kNull;
-// The room left in each block, as a tree of maxima over the blocks (leaf i, at index
-// capacity + i, is block i; each inner node holds the larger room of its two children), so
-// that the first block with room for a request is found in a few steps however many blocks
-// there are. Leaves past the last block hold 0.
+// Blocks are filled in order: the ones before `g_current` have been passed over (each kept the
+// room that was too small for the request that passed it), the current one is being filled,
+// and the ones after it are empty. The rooms of the blocks passed over are kept as a tree of
+// maxima (leaf i, at index capacity + i, is block i; each inner node holds the larger room of
+// its two children; the current block and those after it count 0 there), so that a request
+// that none of them can hold, the common case, costs one comparison, and one that some can
+// hold finds the first of them in a few steps however many blocks there are.
 uint32_t* g_room = nullptr;
+uint32_t g_current = 0;
+
+uint32_t RoomOf(uint32_t block) { return kArenaBlockUsable - g_blocks[block].used; }
 
 void SetRoom(uint32_t block, uint32_t room) {
     uint32_t k = g_blockCapacity + block;
@@ -40,18 +46,24 @@ void SetRoom(uint32_t block, uint32_t room) {
 }
 
 void RebuildRoom() {
-    for (uint32_t i = 0; i < g_blockCapacity; ++i)
-        g_room[g_blockCapacity + i] = i < g_blockCount ? kArenaBlockUsable - g_blocks[i].used : 0;
+    for (uint32_t i = 0; i < g_blockCapacity; ++i) g_room[g_blockCapacity + i] = i < g_current ? RoomOf(i) : 0;
     for (uint32_t k = g_blockCapacity - 1; k >= 1; --k)
         g_room[k] = g_room[2 * k] > g_room[2 * k + 1] ? g_room[2 * k] : g_room[2 * k + 1];
 }
 
 // The first block with room for `size` bytes, or g_blockCount when none has.
 uint32_t FirstBlockWithRoom(uint32_t size) {
-    if (g_blockCount == 0 || g_room[1] < size) return g_blockCount;
-    uint32_t k = 1;
-    while (k < g_blockCapacity) k = g_room[2 * k] >= size ? 2 * k : 2 * k + 1;
-    return k - g_blockCapacity;
+    if (g_blockCount == 0) return 0;
+    if (g_room[1] >= size) {
+        uint32_t k = 1;
+        while (k < g_blockCapacity) k = g_room[2 * k] >= size ? 2 * k : 2 * k + 1;
+        return k - g_blockCapacity;
+    }
+    while (g_current < g_blockCount && RoomOf(g_current) < size) {
+        SetRoom(g_current, RoomOf(g_current));  // passed over: its room joins the tree
+        ++g_current;
+    }
+    return g_current;
 }
 
 // The head of a free chunk, kept inside the chunk itself.
@@ -110,7 +122,6 @@ bool AddBlock() {
     }
     ArenaBlockMemory[g_blockCount] = static_cast<uint8_t*>(m);
     b.used = 0;
-    SetRoom(g_blockCount, kArenaBlockUsable);
     ++g_blockCount;
     return true;
 }
@@ -166,7 +177,7 @@ Handle ArenaAlloc(uint32_t size) {
     Block& b = g_blocks[i];
     Handle h = (i << kHandleOffsetBits) | (kArenaBlockHead + b.used);
     b.used += size;
-    SetRoom(i, kArenaBlockUsable - b.used);
+    if (i < g_current) SetRoom(i, RoomOf(i));
     return h;  // zero since the last wipe
 }
 
@@ -209,8 +220,9 @@ void ArenaReset() {
         if (g_blocks[i].used) std::memset(ArenaBlockMemory[i], 0, kArenaBlockSize);
         g_blocks[i].used = 0;
     }
-    if (g_room) RebuildRoom();
     g_freeHead = kNull;
+    g_current = 0;
+    if (g_room) RebuildRoom();
 }
 
 void ArenaRelease() {
@@ -226,6 +238,7 @@ void ArenaRelease() {
     g_room = nullptr;
     g_blockCount = g_blockCapacity = 0;
     g_freeHead = kNull;
+    g_current = 0;
 }
 
 ArenaStats GetArenaStats() {
