@@ -35,6 +35,15 @@ void CloseUnloaded() {
 
 void SetCurrentPath(const char* path) { CopyWholeChars(CurrentPath, path, sizeof CurrentPath); }
 
+// After the optimiser has closed the catalogue: its model holds the new file's offsets in
+// place of the old one's (persons, staff entries, fonts), so it goes. The status word stays:
+// a fatal I/O error must still end the program, and a file read by force is still that.
+void WipeClosedCatalogue() {
+    ResetModel();
+    CatalogueSize = 0;
+    GenreFilter = 0;
+}
+
 }  // namespace
 
 int MakeOutputName(char* buffer, const char* extension) {
@@ -338,6 +347,7 @@ int WriteCompactedCopy(const char* outPath) {
         if (CloseFile(&out) == 0) Sys().RemoveFile(outPath);
         result = 1;
     }
+    WipeClosedCatalogue();
     ReleaseOutputBuffer();
     User().WaitCursor(false);
     return result;
@@ -348,7 +358,13 @@ int OptimiseCatalogue() {
     if (MakeOutputName(bak, ".bak")) return 1;
     if (ShowMessage(50) != ReplyAccept) return 1;
     bool recovery = InRecovery();
-    if (WriteCompactedCopy(bak)) return 1;
+    // on a failure that leaves the old file as the catalogue, it is opened again, so that the
+    // catalogue shows as it was (not a file read by force: that would ask its question again)
+    auto reopenOld = [&] {
+        if (!recovery && FileHooks.reopen && Catalogue.handle == kNoFile) FileHooks.reopen(CurrentPath);
+        return 1;
+    };
+    if (WriteCompactedCopy(bak)) return reopenOld();
     if (recovery) {
         ShowMessage(56, bak);
         return 0;
@@ -368,12 +384,12 @@ int OptimiseCatalogue() {
     if (!Sys().TempFileName(folder, "movie", temp) || !Sys().RemoveFile(temp) || !Sys().RenameFile(bak, temp)) {
         Sys().RemoveFile(bak);
         ShowMessage(54);
-        return 1;
+        return reopenOld();
     }
     if (!Sys().RenameFile(CurrentPath, bak)) {
         Sys().RemoveFile(temp);
         ShowMessage(54);
-        return 1;
+        return reopenOld();
     }
     if (!Sys().RenameFile(temp, CurrentPath)) {
         ShowMessage(55, bak);

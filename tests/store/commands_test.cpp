@@ -10,6 +10,7 @@
 #include "support/reading_key.h"
 #include "output/export.h"
 #include "store/loader.h"
+#include "store/model_dump.h"
 #include "store/store_fixture.h"
 
 namespace kv {
@@ -309,6 +310,74 @@ TEST_F(CommandsTest, OptimisingAFileReadByForceLeavesItAndNamesTheNewOne) {
     ASSERT_EQ(OpenCatalogueAt(copy.c_str()), 0);
     EXPECT_FALSE(InRecovery());
     EXPECT_EQ(Model.movieCount, 4u);
+}
+
+// The optimiser turns the model's staff entries and person offsets into those of the new file
+// as it writes it. Whenever the catalogue ends up closed, the model is wiped, so that nothing
+// shows a half-converted catalogue; when the old file is still the catalogue, it is opened
+// again (as after a success), and shows what it showed before.
+TEST_F(CommandsTest, AFailedOptimiseLeavesNoHalfConvertedModel) {
+    Build();
+    ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
+    const std::string loaded = DumpModel();
+    const std::string exported = ExportNow();  // (marks persons of equal names in the model)
+    CloseFile(&Catalogue);
+    const std::string original = FileBytes();
+    ResetStore();
+    const std::string empty = DumpModel();
+    static std::string s_reopened;
+    struct Fault {
+        FileOp op;
+        const char* name;
+    } faults[] = {{FileOp::Close, "close"}, {FileOp::Move, "rename"}, {FileOp::Delete, "delete"},
+                  {FileOp::TempName, "temporary name"}, {FileOp::Open, "open"}, {FileOp::Write, "write"}};
+    int failures = 0;
+    for (const Fault& f : faults) {
+        for (int n = 1;; ++n) {
+            std::string what = std::string(f.name) + " " + std::to_string(n) + " failing";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+            ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0) << what;
+            s_reopened.clear();
+            FileHooks.reopen = [](const char* p) { s_reopened = p; };
+            int before = sys.calls[f.op];
+            sys.FailNth(f.op, n);
+            for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
+            int result = 0;
+            bool ended = false;
+            try {
+                result = OptimiseCatalogue();
+            } catch (const FatalExitCalled&) {
+                ended = true;  // an I/O error ends the program: nothing is shown any more
+            }
+            bool hit = sys.calls[f.op] - before >= n;
+            sys.ClearFaults();
+            FileHooks.reopen = nullptr;
+            if (!ended && result != 0) {
+                ++failures;
+                if (Catalogue.handle != kNoFile) {
+                    EXPECT_EQ(DumpModel(), loaded) << what << ": the catalogue is open and unchanged";
+                } else {
+                    EXPECT_EQ(DumpModel(), empty) << what << ": the closed catalogue's model is left";
+                    bool oldFileIsTheCatalogue = FileBytes() == original;
+                    EXPECT_EQ(s_reopened, oldFileIsTheCatalogue ? path : std::string()) << what;
+                }
+            }
+            StatusWord = 0;
+            CloseFile(&Catalogue);
+            sys.CloseAllFiles();
+            if (std::filesystem::exists(path) && FileBytes() == original) {
+                ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0) << what;
+                EXPECT_EQ(ExportNow(), exported) << what;
+                CloseFile(&Catalogue);
+            }
+            std::filesystem::remove(Bak());
+            for (auto& e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().rfind("mov", 0) == 0) std::filesystem::remove(e.path());
+            if (!hit) break;
+            ASSERT_LT(n, 40);
+        }
+    }
+    EXPECT_GT(failures, 3);
 }
 
 // A failure or a stop at any write, close, rename or deletion of the optimiser leaves the
