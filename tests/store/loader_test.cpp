@@ -162,6 +162,28 @@ TEST_F(LoaderTest, NeighbouringFreeRecordsMergeWhenTheSumFits) {
     ExpectConsistent();
 }
 
+TEST_F(LoaderTest, AFreeRecordMergeReachingTheLimitExactlyIsMade) {
+    for (uint32_t second : {3652u, 3653u}) {
+        SCOPED_TRACE(second);
+        FileBuilder f;
+        f.Movie("M", "m");
+        uint32_t first = f.Free(3000);
+        f.Free(second);
+        f.Movie("N", "n");
+        ASSERT_EQ(Load(f.bytes), 0);
+        std::map<uint32_t, uint16_t> words;
+        for (const FileRecord& r : Records()) words[r.offset] = r.word;
+        if (3000 + second <= kMaxRecordLength) {
+            EXPECT_EQ(words[first], FreeRecordWord(6652));
+            EXPECT_EQ(words.count(first + 3000), 0u);
+        } else {
+            EXPECT_EQ(words[first], FreeRecordWord(3000));
+            EXPECT_EQ(words[first + 3000], FreeRecordWord(second));
+        }
+        ExpectConsistent();
+    }
+}
+
 TEST_F(LoaderTest, AMissingPersonBecomesThePlaceholderAndUnusedPersonsStay) {
     FileBuilder f;
     uint32_t unused = f.Person("U", "unused");

@@ -95,24 +95,57 @@ TEST_F(WriterTest, FreeSpaceAtTheEndIsCutOffBeforeAppending) {
 
 TEST_F(WriterTest, NeighbouringDeletionsMergeUpToTheLimit) {
     const uint32_t base = BuildMovie("B", "b", {});  // the length without a memo
-    for (uint32_t second : {3000u, 4000u}) {
+    // 6000 and 6652 bytes fit in one free record; 6653 and 7000 would not
+    for (uint32_t second : {3000u, 3652u, 3653u, 4000u}) {
+        SCOPED_TRACE(second);
         CreateCatalogue();
         Handle a = AddMovie("A", "a", {}, "x");
         Handle b = AddMovie("B", "b", {}, std::string(3000 - base, 'y'));
         Handle c = AddMovie("C", "c", {}, std::string(second - base, 'y'));
         AddMovie("D", "d", {}, "z");
         ASSERT_EQ(+At<MovieNode>(b)->recordLength, 3000);
+        ASSERT_EQ(+At<MovieNode>(c)->recordLength, second);
         uint32_t small = At<MovieNode>(a)->recordLength;
         sys.QueueAnswer(kIdYes);
         DeleteMovie(b);
         sys.QueueAnswer(kIdYes);
         DeleteMovie(c);
-        if (second == 3000) {  // 6000 bytes fit in one free record
-            EXPECT_EQ(Layout(Records()), (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 6000}, {0, small}}));
-        } else {  // 7000 would not
+        if (3000 + second <= kMaxRecordLength) {
             EXPECT_EQ(Layout(Records()),
-                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000}, {5, 4000}, {0, small}}));
+                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000 + second}, {0, small}}));
+        } else {
+            EXPECT_EQ(Layout(Records()),
+                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000}, {5, second}, {0, small}}));
         }
+        ExpectConsistent();
+    }
+}
+
+// MergeFreeRecords, after a rewrite has freed a movie's old place behind a free record: the
+// two become one when they hold at most 6652 bytes together.
+TEST_F(WriterTest, MergingAfterARewriteStopsAtTheLimit) {
+    const uint32_t base = BuildMovie("B", "b", {});
+    for (uint32_t second : {3652u, 3653u}) {
+        SCOPED_TRACE(second);
+        CreateCatalogue();
+        Handle a = AddMovie("A", "a", {}, "x");
+        Handle b = AddMovie("B", "b", {}, std::string(3000 - base, 'y'));
+        Handle c = AddMovie("C", "c", {}, std::string(second - base, 'y'));
+        AddMovie("D", "d", {}, "z");
+        uint32_t small = At<MovieNode>(a)->recordLength;
+        sys.QueueAnswer(kIdYes);
+        DeleteMovie(b);  // nothing free beside it yet: 3000 bytes alone
+        ASSERT_NE(RewriteWithMemo(c, second + 10 - base), kNull);  // longer: moves to the end
+        std::vector<std::pair<int, uint32_t>> expected = {{0, small}};
+        if (3000 + second <= kMaxRecordLength) {
+            expected.push_back({5, 3000 + second});
+        } else {
+            expected.push_back({5, 3000});
+            expected.push_back({5, second});
+        }
+        expected.push_back({0, small});
+        expected.push_back({0, second + 10});
+        EXPECT_EQ(Layout(Records()), expected);
         ExpectConsistent();
     }
 }
