@@ -37,22 +37,15 @@ uint32_t Fail() {
     return kWriteFailed;
 }
 
-// Where a movie of `length` bytes goes, for CommitMovie. Besides the offset it says what must
-// accompany the write so that the file never loses the old record: a free record word to be
-// written right behind the new record in the same write, and a cut of the file afterwards.
-struct Placement {
-    uint32_t offset;      // 0: append at the end of the file
-    uint16_t trailer;     // a FreeRecord word to write after the record, 0 for none
-    uint32_t cutAt;       // truncate the file here after the write, 0 for none
-    bool failed;          // a check or a write of the free space failed: write nothing
-};
-
-// The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more.
-Handle ChooseFree(uint32_t length, Handle* prevOut) {
+// The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more. The
+// space of a record being rewritten (`oldOffset`, already in the list) is never chosen: the
+// old record must stand until its new form does.
+Handle ChooseFree(uint32_t length, uint32_t oldOffset, Handle* prevOut) {
     Handle best = kNull, bestPrev = kNull, prev = kNull;
     uint32_t bestLeft = 0xFFFFFFFF;
     for (Handle h = Model.freeRecords; h != kNull; prev = h, h = Free(h)->next) {
         uint32_t l = Free(h)->length;
+        if (oldOffset != 0 && Free(h)->offset == oldOffset) continue;
         if (l == length) {
             *prevOut = prev;
             return h;
@@ -67,93 +60,65 @@ Handle ChooseFree(uint32_t length, Handle* prevOut) {
     return best;
 }
 
-Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
+// The offset for a new record of `length` bytes: reused free space, or 0 for the end of the
+// file; kPlaceFail when the free space could not be checked or prepared.
+uint32_t PlaceRecord(uint32_t length, uint32_t oldOffset) {
     Model.undoOffset = 0;  // no undo survives a placement
     Model.undoLength = 0;
-    Placement p{0, 0, 0, false};
     Handle prev;
-    Handle chosen = ChooseFree(length, &prev);
+    Handle chosen = ChooseFree(length, oldOffset, &prev);
     if (chosen == kNull) {
-        // the last free record may end the file; it is cut off so the record lands there
+        // the last free record may end the file; it is cut off so the record lands there,
+        // unless it is the old record itself, which stays until the new one stands after it
         Handle last = kNull, lastPrev = kNull;
         for (Handle h = Model.freeRecords; h != kNull; lastPrev = last, last = h, h = Free(h)->next) {}
-        if (last != kNull && Free(last)->offset + Free(last)->length == CatalogueSize) {
-            uint32_t at = Free(last)->offset;
-            if (at == oldOffset && oldOffset != 0) {
-                // The old movie itself ends the file: a longer record is written over it,
-                // extending the file. One byte shorter it could not leave a free record behind,
-                // so it goes after the old one, whose space stays free.
-                if (length > Free(last)->length) {
-                    p.offset = at;
-                    DropFreeNode(lastPrev, last);
-                }
-                return p;
-            }
-            if (TruncateAt(at) == 0) DropFreeNode(lastPrev, last);
+        if (last != kNull && Free(last)->offset + Free(last)->length == CatalogueSize &&
+            !(oldOffset != 0 && Free(last)->offset == oldOffset)) {
+            if (TruncateAt(Free(last)->offset) == 0) DropFreeNode(lastPrev, last);
         }
-        return p;
+        return 0;
     }
     FreeNode* f = Free(chosen);
-    bool isOld = oldOffset != 0 && f->offset == oldOffset;
-    uint16_t expected = static_cast<uint16_t>((isOld ? kBitsMovie : kBitsFree) + f->length);
-    if (VerifyRecordWord(f->offset, expected)) {
-        p.failed = true;
-        return p;
-    }
+    if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return kPlaceFail;
     uint32_t at = f->offset;
     uint32_t left = f->length - length;
     if (at + f->length == CatalogueSize) {
-        if (isOld) {
-            // rewritten in place at the end: the tail goes once the new record stands
-            p.offset = at;
-            if (left) {
-                p.trailer = FreeRecordWord(left);
-                p.cutAt = at + length;
-            }
-            DropFreeNode(prev, chosen);
-            return p;
-        }
         if (TruncateAt(at) == 0) DropFreeNode(prev, chosen);
-        return p;
+        return 0;
     }
-    p.offset = at;
     if (left == 0) {
         DropFreeNode(prev, chosen);
-        return p;
+        return at;
     }
     f->offset = at + length;
     f->length = static_cast<uint16_t>(left);
-    if (isOld) {
-        // writing this word now would damage the old record before its new form exists
-        p.trailer = FreeRecordWord(left);
-    } else {
-        uint8_t w[2];
-        WriteU16(w, FreeRecordWord(left));
-        // without this word the record written in front would be followed by stale bytes
-        if (WriteAt(&Catalogue, w, 2, f->offset)) p.failed = true;
-    }
-    return p;
+    uint8_t w[2];
+    WriteU16(w, FreeRecordWord(left));
+    // without this word the record written in front would be followed by stale bytes
+    if (WriteAt(&Catalogue, w, 2, f->offset)) return kPlaceFail;
+    return at;
 }
 
-// Writes a record and, when given, the free record word that follows it, in one write.
-uint32_t WriteWithTrailer(const uint8_t* buf, uint32_t length, uint32_t offset, uint16_t trailer) {
+// Writes a record at its place. Inside the file the place is free space, whose record word
+// stays until the rest of the new record has landed; only then is the word written, alone,
+// so that a write cut off part way leaves the free record as it was. At the end of the file
+// the record goes out in one write.
+uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset) {
     if (offset < kHeaderSize) {
         ShowMessage(200, 3);
         return Fail();
     }
-    uint32_t total = length + (trailer ? 2 : 0);
-    if (offset > kMaxFileSize || total > kMaxFileSize - offset) {
+    if (offset > kMaxFileSize || length > kMaxFileSize - offset) {
         ShowMessage(69);
         return Fail();
     }
-    if (trailer) {
-        // the buffer has room for the word behind the longest record
-        std::memmove(MovieRecordBuffer, buf, length);
-        WriteU16(MovieRecordBuffer + length, trailer);
-        buf = MovieRecordBuffer;
+    if (length > 2 && offset + length <= CatalogueSize) {
+        if (WriteAt(&Catalogue, buf + 2, length - 2, offset + 2)) return Fail();
+        if (WriteAt(&Catalogue, buf, 2, offset)) return Fail();
+    } else if (WriteAt(&Catalogue, buf, length, offset)) {
+        return Fail();
     }
-    if (WriteAt(&Catalogue, buf, total, offset)) return Fail();
-    if (offset + total > CatalogueSize) CatalogueSize = offset + total;
+    if (offset + length > CatalogueSize) CatalogueSize = offset + length;
     return offset;
 }
 
@@ -183,10 +148,7 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected) {
     return 0;
 }
 
-uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) {
-    Placement p = PlaceRecord(length, oldOffset);
-    return p.failed ? kPlaceFail : p.offset;
-}
+uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) { return PlaceRecord(length, oldOffset); }
 
 uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
     if (where == kPlaceFail) return Fail();
@@ -208,7 +170,7 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
             return Fail();
         }
     }
-    return WriteWithTrailer(static_cast<const uint8_t*>(buf), length, offset, 0);
+    return WritePlaced(static_cast<const uint8_t*>(buf), length, offset);
 }
 
 int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
@@ -334,24 +296,22 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
 
     uint32_t offset;
     if (rewrite) {
+        // The new form goes elsewhere (never over the old record, which a write cut off part
+        // way would leave in neither form); only once it stands does the old record become
+        // free space.
         if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
-        Placement p = PlaceRecord(length, oldOffset);
-        if (p.failed) {
+        uint32_t place = PlaceRecord(length, oldOffset);
+        if (place == kPlaceFail) {
             m->fileOffset = kWriteFailed;
             Fail();
             return kNull;
         }
-        uint32_t at = p.offset ? p.offset : CatalogueSize;
-        offset = WriteWithTrailer(image, length, at, p.trailer);
+        offset = WritePlaced(image, length, place ? place : CatalogueSize);
         m->fileOffset = offset;
         if (offset == kWriteFailed) return kNull;
-        if (at != oldOffset) {
-            // only now that the new copy stands does the old record become free space
-            uint8_t w[2];
-            WriteU16(w, FreeRecordWord(oldLength));
-            if (WriteAt(&Catalogue, w, 2, oldOffset)) return kNull;
-        }
-        if (p.cutAt) TruncateAt(p.cutAt);
+        uint8_t w[2];
+        WriteU16(w, FreeRecordWord(oldLength));
+        if (WriteAt(&Catalogue, w, 2, oldOffset)) return kNull;
     } else {
         offset = WriteRecordAt(image, length, kPlaceChoose);
         m->fileOffset = offset;

@@ -1,7 +1,11 @@
 // Data safety of every write sequence: each write is failed in turn, and the machine is
-// stopped after each change, and the file must still be a gap-free run of valid records with
-// every other record intact and the changed record in its old or its new form. A long random
-// run of registrations, rewrites, deletions and undos keeps file and model in agreement.
+// stopped after each change, also in the middle of a write that then lands only a part of its
+// bytes (a torn write), and the file must still be a gap-free run of valid records with every
+// other record intact and the changed record in its old or its new form. A write that extends
+// the file and is torn leaves a part of a record at its end, which no order of writes can
+// avoid: there everything before it must be whole, and forced reading must find it all. A
+// long random run of registrations, rewrites, deletions and undos, stopped and torn at random
+// points and loaded again, keeps file and model in agreement.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -68,11 +72,18 @@ public:
         return k;
     }
 
+    // The file after a stop. `tornTail`: a torn write extended the file from there, so the
+    // bytes before it must be the whole file of the state the stop left.
     void CheckOutcome(const std::string& what, const std::vector<FileRecord>& before,
-                      const std::vector<FileRecord>& expected) {
+                      const std::vector<FileRecord>& expected, uint32_t tornTail = 0) {
         std::vector<FileRecord> actual;
         std::string why;
-        ASSERT_TRUE(WalkRecords(FileBytes(), &actual, &why)) << what << ": " << why;
+        std::string file = FileBytes();
+        if (tornTail) {
+            ASSERT_GT(file.size(), tornTail) << what;
+            file.resize(tornTail);
+        }
+        ASSERT_TRUE(WalkRecords(file, &actual, &why)) << what << ": " << why;
         auto b = Kept(before), e = Kept(expected), a = Kept(actual);
         for (auto& r : b) {
             if (e.count(r)) {
@@ -99,7 +110,37 @@ public:
         if (changed && added) {
             EXPECT_TRUE(someForm) << what << ": the changed record is gone in both forms";
         }
-        CheckReload(what, before, expected);
+        if (tornTail) {
+            CheckForcedReading(what, actual);
+        } else {
+            CheckReload(what, before, expected);
+        }
+    }
+
+    // Forced reading of a file with a torn tail finds every movie of the whole part.
+    void CheckForcedReading(const std::string& what, const std::vector<FileRecord>& whole) {
+        StatusWord = kStatusRecovery;
+        CloseFile(&Catalogue);
+        ResetModel();
+        ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        ASSERT_EQ(LoadCatalogue(), 0) << what;
+        std::string file = FileBytes();
+        std::set<std::string> loaded;
+        for (int s = 0; s < kSlotCount; ++s) {
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                loaded.insert(file.substr(At<MovieNode>(h)->fileOffset, At<MovieNode>(h)->recordLength));
+        }
+        EXPECT_EQ(loaded, MovieRecords(whole)) << what;
+        StatusWord = 0;
+    }
+
+    // Parts of a write of `size` bytes to land when it is torn.
+    static std::vector<int> TearsOf(uint32_t size) {
+        std::set<int> t;
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1}) {
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        }
+        return std::vector<int>(t.begin(), t.end());
     }
 
     static std::set<std::string> MovieRecords(const std::vector<FileRecord>& recs) {
@@ -165,13 +206,29 @@ public:
             sys.CrashAfterChanges(n);
             RunOp(s);
             bool crashed = sys.changes - changesBefore > n;
+            const uint32_t stoppedWrite = sys.stoppedWriteSize;
             sys.ClearFaults();
-            CheckOutcome(std::string(s.name) + ", stopped after " + std::to_string(n) + " changes", before, expected);
+            const std::string stop = std::string(s.name) + ", stopped after " + std::to_string(n) + " changes";
+            CheckOutcome(stop, before, expected);
+            for (int keep : TearsOf(stoppedWrite > 2 ? stoppedWrite : 0)) {
+                RunScenario(s);
+                sys.CrashAfterChanges(n, keep);
+                RunOp(s);
+                ASSERT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                const uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+                sys.ClearFaults();
+                bool extended = FileBytes().size() > sizeAtTear;
+                CheckOutcome(stop + ", the next write torn after " + std::to_string(keep) + " of " +
+                                 std::to_string(stoppedWrite) + " bytes",
+                             before, expected, extended ? sizeAtTear : 0);
+                ++tornWrites;
+            }
             if (!crashed) break;
             ASSERT_LT(n, 50);
         }
     }
 
+    int tornWrites = 0;
     Handle p1 = kNull, p2 = kNull, p3 = kNull, unused = kNull, staffType = kNull;
     Handle first = kNull, gap = kNull, middle = kNull, gap2 = kNull, last = kNull, target = kNull;
 };
@@ -227,6 +284,7 @@ TEST_F(SafetyTest, EveryWriteSequenceKeepsTheFileWhole) {
         SCOPED_TRACE(s.name);
         Exercise(s);
     }
+    EXPECT_GT(tornWrites, 50);
 }
 
 TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {

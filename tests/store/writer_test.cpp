@@ -31,29 +31,43 @@ TEST_F(WriterTest, NewRecordsAreAppendedAndTheModelAgrees) {
     ExpectConsistent();
 }
 
-TEST_F(WriterTest, OneByteShorterCannotStayInPlaceTwoBytesShorterCan) {
+// A rewrite never goes over its old record (a write cut off part way there would leave the
+// movie in neither form): shorter, longer or of the same length, it goes into other free space
+// or after the end of the file, and only then does the old place become free space.
+TEST_F(WriterTest, ARewriteNeverGoesOverItsOldRecord) {
+    using Layout_ = std::vector<std::pair<int, uint32_t>>;
     Handle a = AddMovie("A", "a", {}, std::string(100, 'x'));
-    AddMovie("B", "b", {}, "tail");
-    uint32_t aOffset = At<MovieNode>(a)->fileOffset;
-    uint32_t aLength = At<MovieNode>(a)->recordLength;
-    uint32_t size = CatalogueSize;
+    Handle b = AddMovie("B", "b", {}, "tail");
+    const uint32_t aOffset = At<MovieNode>(a)->fileOffset, aLength = At<MovieNode>(a)->recordLength;
+    const uint32_t bLength = At<MovieNode>(b)->recordLength;
+    const uint32_t size = CatalogueSize;
 
-    Handle a1 = RewriteWithMemo(a, 99);  // 1 byte shorter: appended, the old place freed
+    Handle a1 = RewriteWithMemo(a, 98);  // 2 bytes shorter, nothing else free: appended
     ASSERT_NE(a1, kNull);
     EXPECT_EQ(+At<MovieNode>(a1)->fileOffset, size);
-    std::vector<FileRecord> recs = Records();
-    EXPECT_EQ(recs[0].offset, aOffset);
-    EXPECT_EQ(recs[0].word, FreeRecordWord(aLength));
+    EXPECT_EQ(Layout(Records()), (Layout_{{5, aLength}, {0, bLength}, {0, aLength - 2}}));
     ExpectConsistent();
 
-    CreateCatalogue();
-    a = AddMovie("A", "a", {}, std::string(100, 'x'));
-    AddMovie("B", "b", {}, "tail");
-    Handle a2 = RewriteWithMemo(a, 98);  // 2 bytes shorter: in place, a 2-byte free record behind
+    Handle a2 = RewriteWithMemo(a1, 100);  // the first place fits exactly
     ASSERT_NE(a2, kNull);
     EXPECT_EQ(+At<MovieNode>(a2)->fileOffset, aOffset);
-    recs = Records();
-    EXPECT_EQ(Layout(recs), (std::vector<std::pair<int, uint32_t>>{{0, aLength - 2}, {5, 2}, {0, recs[2].bytes.size()}}));
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {5, aLength - 2}}));
+    ExpectConsistent();
+
+    // the free end is cut off for the next record; a movie that ends the file is rewritten
+    // after itself, and its old place joins the free space before it
+    Handle c = AddMovie("C", "c", {}, std::string(50, 'z'));
+    const uint32_t cOffset = At<MovieNode>(c)->fileOffset, cLength = At<MovieNode>(c)->recordLength;
+    EXPECT_EQ(cOffset, size);
+    Handle c1 = RewriteWithMemo(c, 40);
+    ASSERT_NE(c1, kNull);
+    EXPECT_EQ(+At<MovieNode>(c1)->fileOffset, cOffset + cLength);
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {5, cLength}, {0, cLength - 10}}));
+    // the same length again: not over itself, but into the place it left, with room to spare
+    Handle c2 = RewriteWithMemo(c1, 40);
+    ASSERT_NE(c2, kNull);
+    EXPECT_EQ(+At<MovieNode>(c2)->fileOffset, cOffset);
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {0, cLength - 10}, {5, cLength}}));
     ExpectConsistent();
 }
 
@@ -271,29 +285,6 @@ TEST_F(WriterTest, DeletionAsksFirstAndDoesNothingWithoutYesOrInRecoveryMode) {
     StatusWord &= ~kStatusMemoEditing;
     EXPECT_EQ(sys.boxes.size(), 1u);
     EXPECT_EQ(Model.movieCount, 1u);
-}
-
-TEST_F(WriterTest, RewritesAtTheEndOfTheFileStayAtTheOldOffset) {
-    AddMovie("A", "a", {}, "x");
-    Handle b = AddMovie("B", "b", {}, std::string(100, 'y'));
-    uint32_t bOffset = At<MovieNode>(b)->fileOffset;
-    Handle b2 = RewriteWithMemo(b, 60);  // shorter: the file is cut behind it
-    EXPECT_EQ(+At<MovieNode>(b2)->fileOffset, bOffset);
-    EXPECT_EQ(CatalogueSize, bOffset + At<MovieNode>(b2)->recordLength);
-    ExpectConsistent();
-    Handle b3 = RewriteWithMemo(b2, 200);  // longer: written over it, extending the file
-    EXPECT_EQ(+At<MovieNode>(b3)->fileOffset, bOffset);
-    EXPECT_EQ(CatalogueSize, bOffset + At<MovieNode>(b3)->recordLength);
-    ExpectConsistent();
-    Handle b4 = RewriteWithMemo(b3, 200);  // the same length
-    EXPECT_EQ(+At<MovieNode>(b4)->fileOffset, bOffset);
-    ExpectConsistent();
-    // one byte shorter it cannot leave a free record behind: it goes after the old place
-    uint32_t oldLength = At<MovieNode>(b4)->recordLength;
-    Handle b5 = RewriteWithMemo(b4, 199);
-    EXPECT_EQ(+At<MovieNode>(b5)->fileOffset, bOffset + oldLength);
-    EXPECT_EQ(Records().back().offset, bOffset + oldLength);
-    ExpectConsistent();
 }
 
 TEST_F(WriterTest, RecoveryModeWritesNothingAndChecksNothing) {
