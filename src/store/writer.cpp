@@ -61,8 +61,11 @@ Handle ChooseFree(uint32_t length, uint32_t oldOffset, Handle* prevOut) {
 }
 
 // The offset for a new record of `length` bytes: reused free space, or 0 for the end of the
-// file; kPlaceFail when the free space could not be checked or prepared.
-uint32_t PlaceRecord(uint32_t length, uint32_t oldOffset) {
+// file; kPlaceFail when the free space could not be checked or prepared. When the space chosen
+// is longer than the record, the free record of the bytes left behind it gets its word: at
+// once, or, with `leftoverWord`, by the caller in the same write as the record's body.
+uint32_t PlaceRecord(uint32_t length, uint32_t oldOffset, uint16_t* leftoverWord = nullptr) {
+    if (leftoverWord) *leftoverWord = 0;
     Model.undoOffset = 0;  // no undo survives a placement
     Model.undoLength = 0;
     Handle prev;
@@ -92,18 +95,25 @@ uint32_t PlaceRecord(uint32_t length, uint32_t oldOffset) {
     }
     f->offset = at + length;
     f->length = static_cast<uint16_t>(left);
+    // without this word the record written in front would be followed by stale bytes
+    if (leftoverWord) {
+        *leftoverWord = FreeRecordWord(left);
+        return at;
+    }
     uint8_t w[2];
     WriteU16(w, FreeRecordWord(left));
-    // without this word the record written in front would be followed by stale bytes
     if (WriteAt(&Catalogue, w, 2, f->offset)) return kPlaceFail;
     return at;
 }
 
 // Writes a record at its place. Inside the file the place is free space, whose record word
-// stays until the rest of the new record has landed; only then is the word written, alone,
-// so that a write cut off part way leaves the free record as it was. At the end of the file
-// the record goes out in one write.
-uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset) {
+// stays until the rest of the new record (and the word of the free bytes behind it, when
+// given) has landed; only then is the record's word written, alone, so that a write cut off
+// part way leaves the free record as it was. At the end of the file the record goes out in
+// one write.
+uint8_t g_body[kMaxRecordLength + 4];
+
+uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset, uint16_t leftoverWord = 0) {
     if (offset < kHeaderSize) {
         ShowMessage(200, 3);
         return Fail();
@@ -113,13 +123,55 @@ uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset) {
         return Fail();
     }
     if (length > 2 && offset + length <= CatalogueSize) {
-        if (WriteAt(&Catalogue, buf + 2, length - 2, offset + 2)) return Fail();
+        uint32_t body = length - 2;
+        std::memcpy(g_body, buf + 2, body);
+        if (leftoverWord) {
+            WriteU16(g_body + body, leftoverWord);
+            body += 2;
+        }
+        if (WriteAt(&Catalogue, g_body, body, offset + 2)) return Fail();
         if (WriteAt(&Catalogue, buf, 2, offset)) return Fail();
     } else if (WriteAt(&Catalogue, buf, length, offset)) {
         return Fail();
     }
     if (offset + length > CatalogueSize) CatalogueSize = offset + length;
     return offset;
+}
+
+// After a rewrite: the old record, whose space is already in the free list (`node`), becomes
+// free space on disk, together with the free records beside it when they fit in one: one word
+// does it all, at the first of them. 0, or 1 on a failure (reported).
+int FreeOldPlace(uint32_t oldOffset) {
+    Handle prev = kNull, node = Model.freeRecords;
+    while (node != kNull && Free(node)->offset != oldOffset) {
+        prev = node;
+        node = Free(node)->next;
+    }
+    if (node == kNull) return 0;  // not in the list: nothing to mark
+    Handle target = node;
+    uint32_t total = Free(node)->length;
+    if (prev != kNull && Free(prev)->offset + Free(prev)->length == oldOffset &&
+        Free(prev)->length + total <= kMaxRecordLength) {
+        if (VerifyRecordWord(Free(prev)->offset, FreeRecordWord(Free(prev)->length))) return 1;
+        target = prev;
+        total += Free(prev)->length;
+    }
+    Handle next = Free(node)->next;
+    bool absorbNext = next != kNull && oldOffset + Free(node)->length == Free(next)->offset &&
+                      total + Free(next)->length <= kMaxRecordLength;
+    if (absorbNext) {
+        if (VerifyRecordWord(Free(next)->offset, FreeRecordWord(Free(next)->length))) return 1;
+        total += Free(next)->length;
+    }
+    uint8_t w[2];
+    WriteU16(w, FreeRecordWord(total));
+    if (WriteAt(&Catalogue, w, 2, Free(target)->offset)) return 1;
+    if (absorbNext) DropFreeNode(node, next);
+    if (target == prev) {
+        DropFreeNode(prev, node);
+    }
+    Free(target)->length = static_cast<uint16_t>(total);
+    return 0;
 }
 
 }  // namespace
@@ -157,10 +209,11 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
         return Fail();
     }
     uint32_t offset;
+    uint16_t leftover = 0;
     if (where == kPlaceEnd) {
         offset = CatalogueSize;
     } else if (where == kPlaceChoose) {
-        offset = AllocateFileSpace(length, 0);
+        offset = PlaceRecord(length, 0, &leftover);
         if (offset == kPlaceFail) return Fail();
         if (offset == 0) offset = CatalogueSize;
     } else {
@@ -170,7 +223,7 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
             return Fail();
         }
     }
-    return WritePlaced(static_cast<const uint8_t*>(buf), length, offset);
+    return WritePlaced(static_cast<const uint8_t*>(buf), length, offset, leftover);
 }
 
 int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
@@ -212,11 +265,9 @@ int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
         }
         return 0;
     }
+    // One word makes the record and its neighbour one free record, whichever comes first: the
+    // record's own word needs no change of its own (inside the merged record it means nothing).
     FreeNode* f = Free(partner);
-    if (!memoryOnly) {
-        WriteU16(w, FreeRecordWord(length));
-        if (WriteAt(&Catalogue, w, 2, offset)) return 1;
-    }
     if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return 1;
     if (before) f->offset = offset;
     f->length = static_cast<uint16_t>(f->length + length);
@@ -300,18 +351,17 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
         // way would leave in neither form); only once it stands does the old record become
         // free space.
         if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
-        uint32_t place = PlaceRecord(length, oldOffset);
+        uint16_t leftover;
+        uint32_t place = PlaceRecord(length, oldOffset, &leftover);
         if (place == kPlaceFail) {
             m->fileOffset = kWriteFailed;
             Fail();
             return kNull;
         }
-        offset = WritePlaced(image, length, place ? place : CatalogueSize);
+        offset = WritePlaced(image, length, place ? place : CatalogueSize, leftover);
         m->fileOffset = offset;
         if (offset == kWriteFailed) return kNull;
-        uint8_t w[2];
-        WriteU16(w, FreeRecordWord(oldLength));
-        if (WriteAt(&Catalogue, w, 2, oldOffset)) return kNull;
+        if (FreeOldPlace(oldOffset)) return kNull;
     } else {
         offset = WriteRecordAt(image, length, kPlaceChoose);
         m->fileOffset = offset;
