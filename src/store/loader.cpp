@@ -620,6 +620,28 @@ bool InFreshGroup(Handle person, const Handle* members, int count) {
     return false;
 }
 
+// Whether an alias record is a leftover copy of a group resolved before it: its first member
+// leads that group and its members with appearances are the group's members, in order. A
+// stop between writing a shortened record and freeing the old one leaves two such records.
+bool IsLeftoverCopy(const uint8_t* rec, int n) {
+    Handle first = FindPersonAt(ReadU32(rec + 3));
+    if (first == kNull || (At<PersonNode>(first)->aliasFlags & kAliasFirst) == 0) return false;
+    Handle g = AliasGroupOf(first);
+    if (g == kNull || AliasMember(At<AliasGroup>(g), 0) != first) return false;
+    const AliasGroup* group = At<AliasGroup>(g);
+    Handle seen[kMaxAliasMembers + 1];
+    int matched = 0;
+    for (int i = 0; i < n; ++i) {
+        Handle p = FindPersonAt(ReadU32(rec + 3 + kAliasMemberSize * i));
+        if (p == kNull || InFreshGroup(p, seen, i)) return false;
+        seen[i] = p;
+        if (At<PersonNode>(p)->appearances == kNull) continue;
+        if (matched == group->memberCount || AliasMember(group, matched) != p) return false;
+        ++matched;
+    }
+    return matched == group->memberCount;
+}
+
 // Resolves one pending alias group; false when memory or the file failed.
 void ResolveAliasGroup(Handle group, bool* readFailed) {
     AliasGroup* a = At<AliasGroup>(group);
@@ -628,6 +650,12 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
     uint8_t rec[256];
     if (ReadAt(rec, length, a->fileOffset)) {
         *readFailed = true;
+        ArenaFree(group, AliasGroupSize(n));
+        return;
+    }
+    if (!InRecovery() && n <= kMaxAliasMembers && IsLeftoverCopy(rec, n)) {
+        // the group stands in its other record: this one goes, without a report
+        FreeRecordAt(a->fileOffset, length, kBitsAlias);
         ArenaFree(group, AliasGroupSize(n));
         return;
     }
@@ -667,13 +695,15 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
             return;
         }
         if (!InRecovery() && VerifyRecordWord(a->fileOffset, static_cast<uint16_t>(kBitsAlias + length)) == 0) {
-            // the shortened record and the free record of the cut-off bytes go out in one write
+            // The shortened record is written elsewhere, and only then is the old one freed:
+            // written over the old record, a write cut off part way would leave neither. A
+            // stop in between leaves both, which the next load tells apart (IsLeftoverCopy).
             uint8_t out[256];
             uint32_t offsets[kMaxAliasMembers];
             for (int i = 0; i < kept; ++i) offsets[i] = At<PersonNode>(AliasMember(a, i))->fileOffset;
             uint32_t shorter = BuildAliasRecordBytes(out, offsets, kept);
-            WriteU16(out + shorter, FreeRecordWord(length - shorter));
-            WriteAt(&Catalogue, out, shorter + 2, a->fileOffset);
+            uint32_t at = WriteRecordAt(out, shorter, kPlaceChoose);
+            if (at != kWriteFailed && FreeRecordAt(a->fileOffset, length, kBitsAlias) == 0) a->fileOffset = at;
         }
         a->memberCount = static_cast<uint16_t>(kept);
     }
@@ -682,10 +712,12 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
         At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
 }
 
-// Removes the definitions nothing uses; those after a removed one move up in order.
+// Removes the definitions nothing uses; those after a removed one move up in order. The new
+// orders are written first and the unused records freed last, so that a load stopped part
+// way leaves the unused definitions in the file for the next load to remove, and that load
+// numbers the rest by their places again, whatever orders the stop left.
 void DropUnusedDefinitions(DefinitionTable* t) {
-    Handle prev = kNull;
-    int removed = 0;
+    Handle prev = kNull, removed = kNull, lastRemoved = kNull;
     for (Handle h = t->head; h != kNull;) {
         DefinitionNode* d = At<DefinitionNode>(h);
         Handle next = d->next;
@@ -697,16 +729,30 @@ void DropUnusedDefinitions(DefinitionTable* t) {
             } else {
                 At<DefinitionNode>(prev)->next = next;
             }
-            DeleteDefinition(h, kBitsStaffOrItem);
-            ++removed;
-        } else {
-            if (removed) {
-                d->order = static_cast<uint8_t>(d->order - removed);
-                RewriteDefinitionCode(h, kBitsStaffOrItem);
+            d->next = kNull;
+            if (lastRemoved == kNull) {
+                removed = h;
+            } else {
+                At<DefinitionNode>(lastRemoved)->next = h;
             }
+            lastRemoved = h;
+        } else {
             prev = h;
         }
         h = next;
+    }
+    if (removed == kNull) return;
+    uint8_t order = 0;
+    for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next, ++order) {
+        DefinitionNode* d = At<DefinitionNode>(h);
+        if (d->order == order) continue;
+        d->order = order;
+        RewriteDefinitionCode(h, kBitsStaffOrItem);
+    }
+    while (removed != kNull) {
+        Handle next = At<DefinitionNode>(removed)->next;
+        DeleteDefinition(removed, kBitsStaffOrItem);
+        removed = next;
     }
 }
 
