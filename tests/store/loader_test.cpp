@@ -607,9 +607,11 @@ TEST_F(LoaderTest, TheLoadsOwnWritesSurviveAStopAtAnyPoint) {
     f.Definition(kBitsStaffOrItem, 0x82, 1, "上映時間");
     f.Definition(kBitsStaffOrItem, 0x8A, 0, "出身");  // unused
     f.Definition(kBitsStaffOrItem, 0x89, 1, "生年");
-    f.Definition(kBitsGenre, 0x10, 2, "SF");  // unused
+    f.Definition(kBitsGenre, 0x10, 1, "SF");  // unused
     f.Definition(kBitsGenre, 0x20, 0, "ドラマ");
-    f.Definition(kBitsGenre, 0x30, 1, "喜劇");
+    f.Definition(kBitsGenre, 0x30, 2, "喜劇");
+    f.Definition(kBitsGenre, 0x40, 3, "戦争");  // unused
+    f.Definition(kBitsGenre, 0x50, 4, "西部");
     f.Definition(kBitsGenre, 0x01, 1, "宇宙");  // unused
     f.Definition(kBitsGenre, 0x02, 0, "家族");
     uint8_t rec[64];
@@ -620,6 +622,7 @@ TEST_F(LoaderTest, TheLoadsOwnWritesSurviveAStopAtAnyPoint) {
     MovieSpec m;
     m.reading = "ｸ";
     m.title = "三";
+    m.genreCode = 0x50;
     m.supplement = "\x12" "120";
     m.yearCountry = "2001/日本";
     uint8_t movie[200];
