@@ -138,9 +138,10 @@ uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset, uint1
     return offset;
 }
 
-// After a rewrite: the old record, whose space is already in the free list (`node`), becomes
-// free space on disk, together with the free records beside it when they fit in one: one word
-// does it all, at the first of them. 0, or 1 on a failure (reported).
+// After a rewrite: the old record, whose space is already in the free list, becomes free space
+// on disk, together with the free records beside it when they fit in one: its own word, and,
+// when a free record before it takes it in, the merged word there. 0, or 1 on a failure
+// (reported).
 int FreeOldPlace(uint32_t oldOffset) {
     Handle prev = kNull, node = Model.freeRecords;
     while (node != kNull && Free(node)->offset != oldOffset) {
@@ -164,6 +165,11 @@ int FreeOldPlace(uint32_t oldOffset) {
         total += Free(next)->length;
     }
     uint8_t w[2];
+    if (target != node) {
+        // its old word would show the old form to forced reading inside the merged record
+        WriteU16(w, FreeRecordWord(Free(node)->length));
+        if (WriteAt(&Catalogue, w, 2, oldOffset)) return 1;
+    }
     WriteU16(w, FreeRecordWord(total));
     if (WriteAt(&Catalogue, w, 2, Free(target)->offset)) return 1;
     if (absorbNext) DropFreeNode(node, next);
@@ -265,9 +271,15 @@ int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
         }
         return 0;
     }
-    // One word makes the record and its neighbour one free record, whichever comes first: the
-    // record's own word needs no change of its own (inside the merged record it means nothing).
+    // The merged word alone would make the two one free record. Behind its neighbour the
+    // record is marked free first all the same: inside the merged record its old word means
+    // nothing to a load, but forced reading, which steps through free space, would take it
+    // for the record again. In front of its neighbour the merged word replaces it anyway.
     FreeNode* f = Free(partner);
+    if (!before && !memoryOnly) {
+        WriteU16(w, FreeRecordWord(length));
+        if (WriteAt(&Catalogue, w, 2, offset)) return 1;
+    }
     if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return 1;
     if (before) f->offset = offset;
     f->length = static_cast<uint16_t>(f->length + length);
