@@ -264,7 +264,7 @@ TEST_F(LoaderTest, AliasRecordsAreResolvedShortenedOrDeleted) {
     EXPECT_EQ(+g->next, kNull);
     EXPECT_EQ(+At<PersonNode>(AliasMember(g, 0))->aliasFlags, kAliasMember | kAliasFirst);
     EXPECT_EQ(+At<PersonNode>(AliasMember(g, 1))->aliasFlags, +kAliasMember);
-    EXPECT_EQ(g->fileOffset, deleted);
+    EXPECT_EQ(+g->fileOffset, deleted);
     ExpectConsistent();
 }
 
@@ -308,7 +308,7 @@ TEST_F(LoaderTest, ALeftoverCopyOfAnAliasRecordIsFreedQuietly) {
         AliasGroup* g = At<AliasGroup>(Model.aliasGroups);
         EXPECT_EQ(+g->memberCount, 2);
         EXPECT_EQ(+g->next, kNull);
-        EXPECT_EQ(At<PersonNode>(AliasMember(g, 1))->fileOffset, c);
+        EXPECT_EQ(+At<PersonNode>(AliasMember(g, 1))->fileOffset, c);
         ExpectConsistent();
         ASSERT_EQ(Reload(), 0);
         EXPECT_TRUE(sys.boxes.empty());

@@ -221,7 +221,7 @@ TEST_F(WriterTest, ADeletionThatCannotFreeItsRecordLeavesTheMovie) {
     EXPECT_EQ(sys.Texts().back(), "空きメモリがありません");
     EXPECT_EQ(Model.movieCount, 3u);
     EXPECT_EQ(NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(m)->names)], 0), m);
-    EXPECT_NE(At<PersonNode>(p)->appearances, kNull);
+    EXPECT_NE(+At<PersonNode>(p)->appearances, kNull);
     EXPECT_EQ(Model.undoOffset, undoOffset);
     EXPECT_EQ(Model.undoLength, undoLength);
     EXPECT_EQ(FileBytes(), file);
