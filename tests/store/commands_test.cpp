@@ -436,16 +436,19 @@ TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
         }
     }
     for (int n = 0;; ++n) {
-        ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
-        int before = sys.changes;
-        sys.CrashAfterChanges(n);
-        for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
-        try {
-            OptimiseCatalogue();
-        } catch (const FatalExitCalled&) {
+        bool crashed = false;
+        for (int tear : {0, -1, 3}) {  // the write the stop interrupts lands whole, or all but its last byte, or 3
+            ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
+            int before = sys.changes;
+            sys.CrashAfterChanges(n, tear);
+            for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
+            try {
+                OptimiseCatalogue();
+            } catch (const FatalExitCalled&) {
+            }
+            crashed = sys.changes - before > n;
+            check("stopped after " + std::to_string(n) + " changes" + (tear ? ", torn" : ""));
         }
-        bool crashed = sys.changes - before > n;
-        check("stopped after " + std::to_string(n) + " changes");
         if (!crashed) break;
         ASSERT_LT(n, 40);
     }
