@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 
 #include "platform/test/test_platform.h"
 #include "base/messages.h"
+#include "support/scratch.h"
 
 namespace kv {
 
@@ -21,14 +21,7 @@ public:
         sys.Install();
         ModalDepth = 0;
         namespace fs = std::filesystem;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // short names, so that paths fit whole into the 127-byte message lines; the number
-        // drawn once per program keeps test programs that run at the same time (two builds,
-        // or two people on one machine) out of each other's folders
-        static const unsigned run = std::random_device()() % 10000;
-        std::string id = std::string(info->test_suite_name()) + "." + info->name();
-        dir = fs::temp_directory_path() /
-              ("kv" + std::to_string(std::hash<std::string>()(id) % 1000000) + "_" + std::to_string(run));
+        dir = fs::temp_directory_path() / ScratchName("kv");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
