@@ -73,8 +73,11 @@ bool GenreTreeAvailable();
 // closed. The item whose filter is `filter` is selected (the root when there is none).
 //
 // The window builds the tree when it opens and again after every change of genres or movies
-// while it is open: a movie registered, changed, deleted or restored (new genre names come with
-// the movie dialog's), and its own renames, moves and drops. It then
+// while it is open: it subscribes to the store's changes (store/changes.h), every one of which
+// calls for a rebuild (new genre names come with the movie dialog's registrations and rewrites),
+// and rebuilds after its own renames, moves and drops, which the store does not announce. The
+// rebuild waits until the command that made the change has ended (the window posts itself a
+// message): while a change is announced the counts may still be on their way. It then
 // refills the tree view with the items, keeping `GenreFilter` = `filter` of the result; when
 // `filterCleared`, the filtered genre has gone and the title index is to be refilled without
 // filter. While it refills, selection notifications are to be ignored.

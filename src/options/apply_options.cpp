@@ -61,10 +61,10 @@ int FontIdFor(const char* face) {
     return id;
 }
 
-// Replaces the image folder record: the new record first, then the old one freed. The new one
-// goes to the end of the file, so that a stop between the two leaves it after the old one, and
-// the load (which takes the last folder record it meets) finds the new folder. An empty folder
-// only frees the old record. False when the new folder could not be stored (the old stays).
+// Replaces the image folder record: the new record first, then the old one freed, so that a
+// stop in between leaves both (the load takes the last one it meets), never neither. An empty
+// folder only frees the old record. False when the new folder could not be stored (the old
+// one stays).
 bool StoreImageFolder(const char* folder) {
     Handle oldCopy = Model.imageFolder;
     uint32_t oldLength = Model.imageFolderLength, oldOffset = Model.imageFolderOffset;
@@ -77,7 +77,7 @@ bool StoreImageFolder(const char* folder) {
         std::memcpy(ArenaPtr(copy), folder, copyLength);
         uint8_t record[kMaxSettingRecord];
         uint32_t length = BuildSettingRecord(record, kSettingImageFolder, 0, folder);
-        at = WriteRecordAt(record, length, kPlaceEnd);
+        at = WriteRecordAt(record, length, kPlaceChoose);
         if (at == kWriteFailed) {
             ArenaFree(copy, copyLength);
             return false;
@@ -146,7 +146,11 @@ OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings)
 
     uint16_t changedSettings = static_cast<uint16_t>(w.settingsFlags ^ o.settingsFlags);
     if (changedSettings & kLayoutSettings) e.layout = true;
-    if (changedSettings & kProfileGenre2FollowsGenre1) e.titleIndexAgain = true;
+    if (changedSettings & kProfileGenre2FollowsGenre1) {
+        // the title index's filter obeys the option from now on
+        GenreFilterFollowsGenre1 = (w.settingsFlags & kProfileGenre2FollowsGenre1) != 0;
+        e.titleIndexAgain = true;
+    }
 
     if (sheet.pageOpened[kImagePage]) {
         bool folderChanged = false;

@@ -8,6 +8,8 @@
 // Every record is written before anything in the file refers to it, and the header that
 // refers to it is written last, at close: a stop at any point leaves a file that loads with the
 // old header or the new one, each naming fonts that exist, and the old image folder or the new.
+// Records go where the store's writer places them (free space first), so a write cut off part
+// way leaves the free space it was going into as it was.
 #pragma once
 
 #include "options/options_sheet.h"
@@ -28,9 +30,10 @@ struct OptionsEffects {
     bool colourChanged = false;  // repaint the main window, the staff movie list, the search
                                  // window and the calendar
     bool tabStops = false;       // `MemoTabWidth4` changed: set the memo pane's tab stops again
-    bool titleIndexAgain = false;  // `Genre2FollowsGenre1` changed: show the title index again at
-                                   // its selected movie's slot (when there are movies) and
-                                   // display that movie
+    bool titleIndexAgain = false;  // `Genre2FollowsGenre1` changed (GenreFilterFollowsGenre1
+                                   // follows it already): show the title index again at its
+                                   // selected movie's slot (when there are movies) and display
+                                   // that movie
     bool imageAgain = false;     // the folder, `AutoShowImage` or the display size changed: when
                                  // the displayed movie has an image, display it again from the
                                  // list that supplied it

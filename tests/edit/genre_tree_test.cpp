@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "edit/genre_tree_fixture.h"
-#include "base/profile.h"
 
 namespace kv {
 namespace {
@@ -109,14 +109,15 @@ TEST_F(GenreTreeTest, CollapseMask) {
 
 // The movies of the catalogue that the title index shows with a filter.
 int VisibleMovies(uint16_t filter, bool genre2FollowsGenre1) {
-    uint16_t savedFilter = GenreFilter, savedFlags = ProfileEnv.flags;
+    uint16_t savedFilter = GenreFilter;
+    bool savedFollows = GenreFilterFollowsGenre1;
     GenreFilter = filter;
-    ProfileEnv.flags = genre2FollowsGenre1 ? kProfileGenre2FollowsGenre1 : 0;
+    GenreFilterFollowsGenre1 = genre2FollowsGenre1;
     int n = 0;
     for (int s = 0; s < kSlotCount; ++s)
         for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) n += PassesGenreFilter(At<MovieNode>(h));
     GenreFilter = savedFilter;
-    ProfileEnv.flags = savedFlags;
+    GenreFilterFollowsGenre1 = savedFollows;
     return n;
 }
 
@@ -513,14 +514,63 @@ public:
                 s.genres[MovieTitle(At<MovieNode>(h))] = MovieGenre(At<MovieNode>(h));
         return s;
     }
-    // Runs op on a fresh catalogue with the machine stopping after 0, 1, 2 ... changes, until
-    // the op runs whole; each time the file must load, and every genre name, order byte and
-    // movie genre must be in its old or its new form.
-    void Exercise(const char* what, const std::function<void()>& op) {
-        SCOPED_TRACE(what);
+    // A fresh catalogue as loaded; with `freeSpace` a deleted movie has left free space that a
+    // new definition record fits in.
+    void Prepare(bool freeSpace) {
         CreateCatalogue();
         Populate(true);
+        if (freeSpace) {
+            sys.QueueAnswer(kIdYes);
+            DeleteMovie(MovieTitled("なし2"));
+        }
         Reload();
+    }
+    // Parts of a write of `size` bytes to land when it is torn.
+    static std::vector<int> TearsOf(uint32_t size) {
+        std::set<int> t;
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1})
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        return std::vector<int>(t.begin(), t.end());
+    }
+    // The file after a stop loads, and every genre name, order byte and movie genre is in its
+    // old or its new form. A torn write that extended the file left a part of a record at its
+    // end, which only forced reading steps over: the file is checked without that part.
+    void Check(const State& before, const State& after, uint32_t tornTail) {
+        sys.ClearFaults();
+        StatusWord = 0;
+        CloseFile(&Catalogue);
+        if (tornTail) {
+            ASSERT_GT(FileBytes().size(), tornTail);
+            std::filesystem::resize_file(path, tornTail);
+        }
+        Reload();
+        State now = Take();
+        std::set<int> keys;
+        for (auto& e : before.names) keys.insert(e.first);
+        for (auto& e : after.names) keys.insert(e.first);
+        for (int k : keys) {
+            ASSERT_TRUE(now.names.count(k)) << "genre " << k << " lost";
+            EXPECT_TRUE(now.names[k] == before.names.at(k) || now.names[k] == after.names.at(k)) << now.names[k];
+            EXPECT_TRUE(now.orders[k] == before.orders.at(k) || now.orders[k] == after.orders.at(k)) << k;
+        }
+        EXPECT_EQ(now.names.size(), before.names.size());
+        for (auto& e : before.genres) {
+            ASSERT_TRUE(now.genres.count(e.first)) << e.first << " lost";
+            EXPECT_TRUE(now.genres[e.first] == e.second || now.genres[e.first] == after.genres.at(e.first)) << e.first;
+        }
+        EXPECT_EQ(now.genres.size(), before.genres.size());
+        // the display order follows the order bytes
+        for (int level = 0; level < 2; ++level)
+            for (int i = 1; i < Model.genres[level].count; ++i)
+                EXPECT_LE(At<DefinitionNode>(Model.genres[level].byOrder[i - 1])->order,
+                          At<DefinitionNode>(Model.genres[level].byOrder[i])->order);
+    }
+
+    // Runs op on a fresh catalogue with the machine stopping after 0, 1, 2 ... changes, and
+    // again with the write it stops torn at several points, until the op runs whole.
+    void Exercise(const char* what, bool freeSpace, const std::function<void()>& op) {
+        SCOPED_TRACE(std::string(what) + (freeSpace ? ", into free space" : ""));
+        Prepare(freeSpace);
         State before = Take();
         op();
         ASSERT_FALSE(StatusWord & kStatusFatalIo);
@@ -529,51 +579,45 @@ public:
         ASSERT_TRUE(before.names != after.names || before.orders != after.orders || before.genres != after.genres);
         for (int n = 0;; ++n) {
             SCOPED_TRACE("stopped after " + std::to_string(n) + " changes");
-            CreateCatalogue();
-            Populate(true);
-            Reload();
+            Prepare(freeSpace);
             int changes = sys.changes;
             sys.CrashAfterChanges(n);
             op();
             bool crashed = sys.changes - changes > n;
-            Reload();
-            State now = Take();
-            std::set<int> keys;
-            for (auto& e : before.names) keys.insert(e.first);
-            for (auto& e : after.names) keys.insert(e.first);
-            for (int k : keys) {
-                ASSERT_TRUE(now.names.count(k)) << "genre " << k << " lost";
-                EXPECT_TRUE(now.names[k] == before.names[k] || now.names[k] == after.names[k]) << now.names[k];
-                EXPECT_TRUE(now.orders[k] == before.orders[k] || now.orders[k] == after.orders[k]) << k;
+            uint32_t stopped = sys.stoppedWriteSize;
+            Check(before, after, 0);
+            for (int keep : TearsOf(stopped > 2 ? stopped : 0)) {
+                SCOPED_TRACE("torn after " + std::to_string(keep) + " of " + std::to_string(stopped) + " bytes");
+                Prepare(freeSpace);
+                sys.CrashAfterChanges(n, keep);
+                op();
+                ASSERT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+                Check(before, after, FileBytes().size() > sizeAtTear ? sizeAtTear : 0);
+                ++tornWrites;
             }
-            EXPECT_EQ(now.names.size(), before.names.size());
-            for (auto& e : before.genres) {
-                ASSERT_TRUE(now.genres.count(e.first)) << e.first << " lost";
-                EXPECT_TRUE(now.genres[e.first] == e.second || now.genres[e.first] == after.genres[e.first]) << e.first;
-            }
-            EXPECT_EQ(now.genres.size(), before.genres.size());
-            // the display order follows the order bytes
-            for (int level = 0; level < 2; ++level)
-                for (int i = 1; i < Model.genres[level].count; ++i)
-                    EXPECT_LE(At<DefinitionNode>(Model.genres[level].byOrder[i - 1])->order,
-                              At<DefinitionNode>(Model.genres[level].byOrder[i])->order);
             if (!crashed) break;
             ASSERT_LT(n, 40);
         }
     }
+    int tornWrites = 0;
 };
 
 TEST_F(GenreTreeSafetyTest, RenameReorderAndDropSurviveAStopAnywhere) {
-    Exercise("rename", [this] { EXPECT_NE(RenameGenre(ValueOf(Tree(), "SF"), "空想科学"), kRenameFailed); });
-    Exercise("rename to a longer name", [this] {
-        EXPECT_NE(RenameGenre(ValueOf(Tree(), "侍", "時代劇"), "侍・浪人・剣豪もの"), kRenameFailed);
-    });
-    Exercise("reorder", [this] {
-        uint16_t filter;
-        GenreTree t = Tree();
-        EXPECT_NE(MoveGenre(ValueOf(t, "ドラマ"), ValueOf(t, "時代劇"), &filter), kMoveFailed);
-    });
-    Exercise("drop", [this] { EXPECT_NE(DropMovieOnGenre(MovieTitled("宇宙1"), ValueOf(Tree(), "侍", "時代劇")), kDropFailed); });
+    for (bool freeSpace : {false, true}) {
+        Exercise("rename", freeSpace, [this] { EXPECT_NE(RenameGenre(ValueOf(Tree(), "SF"), "空想科学"), kRenameFailed); });
+        Exercise("rename to a longer name", freeSpace, [this] {
+            EXPECT_NE(RenameGenre(ValueOf(Tree(), "侍", "時代劇"), "侍・浪人・剣豪もの"), kRenameFailed);
+        });
+        Exercise("reorder", freeSpace, [this] {
+            uint16_t filter;
+            GenreTree t = Tree();
+            EXPECT_NE(MoveGenre(ValueOf(t, "ドラマ"), ValueOf(t, "時代劇"), &filter), kMoveFailed);
+        });
+        Exercise("drop", freeSpace,
+                 [this] { EXPECT_NE(DropMovieOnGenre(MovieTitled("宇宙1"), ValueOf(Tree(), "侍", "時代劇")), kDropFailed); });
+    }
+    EXPECT_GT(tornWrites, 8);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // of an apply and the close that writes its header.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,7 @@ TEST_F(ApplyOptionsTest, WhatEachChangeAsksOfTheWindows) {
         SCOPED_TRACE(c.what);
         CurrentHeader.flags = flags;
         std::memset(CurrentHeader.staffNameDelimiter, 0, 3);
+        GenreFilterFollowsGenre1 = false;
         OptionsSheet s = Sheet();
         c.change(&s);
         OptionSettings settings;
@@ -240,7 +243,10 @@ TEST_F(ApplyOptionsTest, WhatEachChangeAsksOfTheWindows) {
         EXPECT_EQ(settings.imageSizeChoice, c.imageSize);
         EXPECT_EQ(CurrentHeader.flags, c.headerFlags);
         EXPECT_STREQ(CurrentHeader.staffNameDelimiter, c.delimiter);
+        // the title index's filter obeys the genre-2 option at once
+        EXPECT_EQ(GenreFilterFollowsGenre1, c.titleIndex);
     }
+    GenreFilterFollowsGenre1 = false;
 }
 
 TEST_F(ApplyOptionsTest, TheDelimiterNeedsItsPageOpened) {
@@ -300,15 +306,18 @@ TEST_F(ApplyOptionsTest, TheImageFolderRecordThenReload) {
     Reload();
     EXPECT_EQ(ModelFolder(), b);
 
-    // a failed write keeps b
+    // a failed write keeps b (and the program ends after the command: the file is opened again)
     sys.FailNth(FileOp::Write, 1, kErrDiskFull, "cat.dat");
     e = ApplyFolder(a);
     EXPECT_TRUE(e.folderFailed);
     EXPECT_FALSE(e.imageAgain);
     EXPECT_EQ(ModelFolder(), b);
+    EXPECT_TRUE(StatusWord & kStatusFatalIo);
+    EXPECT_EQ(FolderRecords(), std::vector<std::string>{b});
     sys.ClearFaults();
     StatusWord &= ~kStatusFatalIo;
-    EXPECT_EQ(FolderRecords(), std::vector<std::string>{b});
+    Reload();
+    EXPECT_EQ(ModelFolder(), b);
     sys.boxes.clear();
 
     // b → none
@@ -348,17 +357,24 @@ TEST_F(ApplyOptionsTest, CancelLeavesTheFileByteForByte) {
     EXPECT_EQ(FileBytes(), before);
 }
 
-// A stop after every change of an apply and of the close that writes its header: the file loads
-// without complaint, its header is the old one or the new one and names only fonts it has, and
-// its image folder is the old one or the new one.
+// A stop after every change of an apply and of the close that writes its header, and each write
+// it stops torn at several points: the file loads without complaint, its header is the old one
+// or the new one and names only fonts it has, and its image folder is the old one or the new.
+// The header goes out at close in one write of 64 bytes inside the file's first sector, which a
+// drive writes whole: that write is stopped but not torn.
 TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
-    auto prepare = [this] {
+    auto prepare = [this](bool freeSpace) {
         CreateCatalogue();
-        AddMovie("ｱ", "映画", {}, "memo");
+        Handle gap = AddMovie("ｱ", "映画", {}, std::string(300, 'm'));
+        AddMovie("ｲ", "映画2", {}, "memo");
         uint8_t rec[kMaxSettingRecord];
         ASSERT_NE(WriteRecordAt(rec, BuildSettingRecord(rec, kSettingFont, 1, kGothic), kPlaceChoose), kWriteFailed);
         ApplyFolder(Path("old"));
         CurrentHeader.fontWords[0] = 0x0110;
+        if (freeSpace) {
+            sys.QueueAnswer(kIdYes);
+            DeleteMovie(gap);  // room for the new records in the middle of the file
+        }
         ASSERT_EQ(CloseFile(&Catalogue), 0);
         Reload();
     };
@@ -377,37 +393,73 @@ TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
         ApplyOptions(s, &settings);
         CloseFile(&Catalogue);
     };
-    prepare();
-    const std::string oldHeader = HeaderBytes(CurrentHeader);
-    apply();
-    ASSERT_FALSE(StatusWord & kStatusFatalIo);
-    Reload();
-    const std::string newHeader = HeaderBytes(CurrentHeader);
-    ASSERT_NE(newHeader, oldHeader);
-    ASSERT_EQ(ModelFolder(), Path("new"));
-
-    for (int n = 0;; ++n) {
-        SCOPED_TRACE("stopped after " + std::to_string(n) + " changes");
-        prepare();
-        sys.boxes.clear();
-        int changes = sys.changes;
-        sys.CrashAfterChanges(n);
+    auto tearsOf = [](uint32_t size) {
+        std::set<int> t;
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1})
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        return t;
+    };
+    int tornWrites = 0;
+    for (bool freeSpace : {false, true}) {
+        SCOPED_TRACE(freeSpace ? "into free space" : "at the end");
+        prepare(freeSpace);
+        const std::string oldHeader = HeaderBytes(CurrentHeader);
+        int start = sys.changes;
         apply();
-        bool crashed = sys.changes - changes > n;
+        const int total = sys.changes - start;  // the last change is the header's write
+        ASSERT_FALSE(StatusWord & kStatusFatalIo);
         Reload();
-        EXPECT_TRUE(sys.boxes.empty()) << sys.Texts()[0];
-        std::string header = HeaderBytes(CurrentHeader);
-        EXPECT_TRUE(header == oldHeader || header == newHeader);
-        for (int t = 0; t < kFontTargets; ++t) {
-            int id = CurrentHeader.fontWords[t] >> 8;
-            EXPECT_NE(FindFontById(static_cast<uint8_t>(id)), kNull) << "font id " << id;
+        const std::string newHeader = HeaderBytes(CurrentHeader);
+        ASSERT_NE(newHeader, oldHeader);
+        ASSERT_EQ(ModelFolder(), Path("new"));
+
+        auto check = [&](uint32_t tornTail) {
+            sys.ClearFaults();
+            if (tornTail) {
+                // a torn write that extended the file left part of a record at its end, which
+                // only forced reading steps over: the file is checked without it
+                ASSERT_GT(FileBytes().size(), tornTail);
+                std::filesystem::resize_file(path, tornTail);
+            }
+            sys.boxes.clear();
+            Reload();
+            EXPECT_TRUE(sys.boxes.empty()) << sys.Texts()[0];
+            std::string header = HeaderBytes(CurrentHeader);
+            EXPECT_TRUE(header == oldHeader || header == newHeader);
+            for (int t = 0; t < kFontTargets; ++t) {
+                int id = CurrentHeader.fontWords[t] >> 8;
+                EXPECT_NE(FindFontById(static_cast<uint8_t>(id)), kNull) << "font id " << id;
+            }
+            std::string folder = ModelFolder();
+            EXPECT_TRUE(folder == Path("old") || folder == Path("new")) << folder;
+            ExpectConsistent();
+        };
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stopped after " + std::to_string(n) + " changes");
+            prepare(freeSpace);
+            int changes = sys.changes;
+            sys.CrashAfterChanges(n);
+            apply();
+            bool crashed = sys.changes - changes > n;
+            uint32_t stopped = sys.stoppedWriteSize;
+            check(0);
+            if (n + 1 < total && stopped > 2) {
+                for (int keep : tearsOf(stopped)) {
+                    SCOPED_TRACE("torn after " + std::to_string(keep) + " of " + std::to_string(stopped) + " bytes");
+                    prepare(freeSpace);
+                    sys.CrashAfterChanges(n, keep);
+                    apply();
+                    ASSERT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                    uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+                    check(FileBytes().size() > sizeAtTear ? sizeAtTear : 0);
+                    ++tornWrites;
+                }
+            }
+            if (!crashed) break;
+            ASSERT_LT(n, 40);
         }
-        std::string folder = ModelFolder();
-        EXPECT_TRUE(folder == Path("old") || folder == Path("new")) << folder;
-        ExpectConsistent();
-        if (!crashed) break;
-        ASSERT_LT(n, 40);
     }
+    EXPECT_GT(tornWrites, 10);
 }
 
 }  // namespace
