@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__)
 #define KV_JPEG_SSE2 1
 #include <emmintrin.h>
 #endif
