@@ -12,13 +12,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# SSE2, which every processor that runs a current 32-bit Windows has: vector code where the
-# compiler and the decoder use it, and scalar floating point in SSE registers (the same double
-# arithmetic as the 64-bit build, not the x87's wider intermediates). Functions that keep
-# 16-byte values on the stack realign it on entry, since 32-bit Windows calls code with a stack
-# aligned to 4 bytes only (window procedures, threads, callbacks).
-set(CMAKE_C_FLAGS_INIT   "-msse2 -mfpmath=sse -mstackrealign")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse -mstackrealign")
 # no libgcc / libstdc++ / winpthread DLLs beside the programs
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # ctest and gtest_discover_tests run every test program through Wine
