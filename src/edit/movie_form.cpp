@@ -12,6 +12,7 @@
 #include "index/production_year.h"
 #include "index/reading.h"
 #include "store/file.h"
+#include "store/productions.h"
 #include "store/status.h"
 #include "store/writer.h"
 

@@ -1,15 +1,18 @@
 // Data safety of the movie dialog's writes. Registering (with new genres, staff types, detail
-// items and persons, and a person's new personal information re-pointed in other movies),
-// changing (a person registered under a fixed name, a title that moves the movie), deleting and
-// undoing are each run with every write failing in turn and with the machine stopping after
-// every change; then a sequence of 1,000 registrations with changes, deletions and undos runs
-// with a fault in every few operations. After each fault the file must load, every movie must
-// stand in its old or its new form (a movie being changed may stand in both, never in neither),
-// and a failure the dialog reports as a success must have stored the movie.
+// items and persons, and a person's new personal information re-pointed in other movies and in
+// an alias group), changing (a person registered under a fixed name, a title that moves the
+// movie), deleting and undoing are each run with every write failing in turn, with the machine
+// stopping after every change, and with the write it stops on torn; then a sequence of 1,000
+// registrations with changes, deletions and undos runs with a fault in every fifth operation.
+// After each fault the file must load without a complaint, every movie must stand in its old
+// or its new form (a movie being changed may stand in both, never in neither), its staff must
+// name persons in one of their forms, alias groups must stand, and a failure the dialog reports
+// as a success must have stored the movie; OK pressed again after a failed write writes nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -36,6 +39,7 @@ struct MovieState {
 struct Snapshot {
     std::map<std::string, std::vector<MovieState>> movies;  // by title
     std::map<uint32_t, std::string> persons;                 // by record offset
+    std::set<std::string> groups;                            // alias groups by their names
     bool operator!=(const Snapshot& o) const { return movies.size() != o.movies.size() || Text() != o.Text(); }
     std::string Text() const {
         std::string t;
@@ -91,6 +95,12 @@ Snapshot Take() {
     for (int slot = 0; slot < kSlotCount; ++slot)
         for (Handle h = Model.movieLists[slot]; h != kNull; h = At<MovieNode>(h)->next)
             s.movies[MovieTitle(At<MovieNode>(h))].push_back(MovieContent(h, &s));
+    for (Handle g = Model.aliasGroups; g != kNull; g = At<AliasGroup>(g)->next) {
+        std::string names;
+        for (int i = 0; i < At<AliasGroup>(g)->memberCount; ++i)
+            names += std::string(i ? "=" : "") + PersonName(At<PersonNode>(AliasMember(At<AliasGroup>(g), i)));
+        s.groups.insert(names);
+    }
     return s;
 }
 
@@ -149,6 +159,11 @@ public:
         if (t.mustStand) {
             EXPECT_TRUE(now.movies.count(t.before) || now.movies.count(t.after)) << what << ": the movie is gone";
         }
+        // alias groups stand, each in its old or its new form
+        EXPECT_EQ(now.groups.size(), before.groups.size()) << what;
+        for (const std::string& g : now.groups) {
+            EXPECT_TRUE(before.groups.count(g) || after.groups.count(g)) << what << ": a group in neither form: " << g;
+        }
         if (reportedDone && !t.after.empty()) {
             ASSERT_TRUE(now.movies.count(t.after)) << what << ": reported as stored, but not there";
             bool stored = false;
@@ -199,6 +214,17 @@ public:
     }
     MovieOkOutcome lastOutcome = kOkClose;
 
+    // A torn write that extended the file left a part of a record at its end, which no order of
+    // writes can prevent: forced reading finds every record before it, and optimising keeps
+    // those. The file is cut there, as that leaves it.
+    void CutTornTail() {
+        bool torn = sys.tornBytes != 0;
+        uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+        sys.ClearFaults();
+        CloseFile(&Catalogue);
+        if (torn && FileBytes().size() > sizeAtTear) std::filesystem::resize_file(path, sizeAtTear);
+    }
+
     bool Run(const std::function<bool()>& op) {
         try {
             return op();
@@ -229,6 +255,11 @@ public:
         LoadAgain("a new catalogue");
         CurrentHeader.flags = kFlagGenre1Field | kFlagGenre2Field | kFlagSupplementField | kFlagPersonalInfoField |
                               kFlagStaffMemoField;
+        // a first movie long enough that the persons' records lie apart by more than a byte of
+        // their offsets (a staff entry torn inside its offset then names no record at all)
+        ASSERT_NE(Register("序章", "ジョショウ"), kNull);
+        Display(FindMovie("序章"));
+        ASSERT_EQ(SaveMemo(FindMovie("序章"), std::string(1500, 'p').c_str()), kMemoSaved);
         sys.QueueItemAttribute(kItemAttributeDate);    // 生年, when its staff row is applied
         sys.QueueItemAttribute(kItemAttributeNumber);  // 上映時間, at OK
         Open();
@@ -246,6 +277,17 @@ public:
         ASSERT_NE(Register("乱", "ラン", {{"監督", "クロサワ", "黒澤", "生年：1910"}, {"出演", "ナカダイ", "仲代"}}), kNull);
         Display(FindMovie("乱"));
         ASSERT_EQ(SaveMemo(FindMovie("乱"), std::string(300, 'z').c_str()), kMemoSaved);
+        // 仲代 and 三船 as the names of one person, so that renaming 仲代 re-points the group
+        Handle nakadai = FindPerson("仲代"), mifune = FindPerson("三船");
+        Handle group = ArenaAlloc(AliasGroupSize(2));
+        ASSERT_NE(group, kNull);
+        At<AliasGroup>(group)->memberCount = 2;
+        SetAliasMember(At<AliasGroup>(group), 0, nakadai);
+        SetAliasMember(At<AliasGroup>(group), 1, mifune);
+        At<PersonNode>(mifune)->aliasFlags |= kAliasMember;
+        uint32_t size;
+        InsertAliasGroup(nakadai, group, &size);
+        At<AliasGroup>(group)->fileOffset = WriteRecordAt(SmallRecordBuffer, BuildAliasRecord(group, false), kPlaceChoose);
         sys.QueueAnswer(kIdYes);
         ASSERT_TRUE(DeleteMovieCommand(FindMovie("隠し砦の三悪人")));
         if (s.more) s.more(this);
@@ -306,12 +348,41 @@ public:
             sys.CrashAfterChanges(n);
             Run([&] { return s.op(this); });
             bool crashed = sys.changes - changes > n;
+            uint32_t stoppedWrite = sys.stoppedWriteSize;
             LoadAgain(what);
             Check(what, before, after, s.target, false);
+            // the write the stop fell on, torn: a part of its bytes landed
+            for (int keep : TearsOf(stoppedWrite > 2 ? stoppedWrite : 0)) {
+                std::string torn = what + ", the next write torn after " + std::to_string(keep) + " of " +
+                                   std::to_string(stoppedWrite) + " bytes";
+                Setup(s);
+                sys.CrashAfterChanges(n, keep);
+                Run([&] { return s.op(this); });
+                ASSERT_EQ(sys.tornBytes, static_cast<uint32_t>(keep)) << torn;
+                CutTornTail();
+                LoadAgain(torn);
+                Check(torn, before, after, s.target, false);
+                ++tornWrites;
+            }
             if (!crashed) break;
             ASSERT_LT(n, 60);
         }
     }
+
+    // Parts of a write of `size` bytes to land when it is torn: every part of a short write
+    // (staff entries, definitions, persons), a few of a long one.
+    static std::vector<int> TearsOf(uint32_t size) {
+        std::set<int> t;
+        if (size <= 64) {
+            for (uint32_t keep = 1; keep < size; ++keep) t.insert(static_cast<int>(keep));
+        }
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1}) {
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        }
+        return std::vector<int>(t.begin(), t.end());
+    }
+
+    int tornWrites = 0;
 };
 
 TEST_F(MovieWriteFaultsTest, ARegistrationWithNewNamesAndAPersonsNewInformation) {
@@ -506,7 +577,7 @@ TEST_F(MovieSequenceTest, AThousandRegistrationsWithChangesAndDeletionsUnderFaul
     ASSERT_TRUE(TryOk());
 
     Lcg random{20260615};
-    int registered = 0, faults = 0, operations = 0;
+    int registered = 0, faults = 0, operations = 0, torn = 0;
     std::string savedFile;
     while (registered < 1000) {
         Op op{};
@@ -523,7 +594,7 @@ TEST_F(MovieSequenceTest, AThousandRegistrationsWithChangesAndDeletionsUnderFaul
         uint32_t fault = random.Next(1000);
         if (op.kind == 0) ++registered;
         // an undo needs the deletion of this session, which the loads around a fault forget
-        bool faulted = ++operations % 6 == 0 && op.kind != 3;
+        bool faulted = ++operations % 5 == 0 && op.kind != 3;
         Target target;
         if (!faulted) {
             Perform(op, &target);
@@ -550,18 +621,24 @@ TEST_F(MovieSequenceTest, AThousandRegistrationsWithChangesAndDeletionsUnderFaul
         LoadAgain(what + " again");
         int writes = sys.calls[FileOp::Write];
         int changes = sys.changes;
-        bool crash = fault % 2 == 1;
-        int at = static_cast<int>(fault / 2 % 8);
-        if (crash) {
-            sys.CrashAfterChanges(at);
-        } else {
+        // a write failing, the machine stopping, or stopping in the middle of a write
+        int kind = fault % 4 == 3 ? 2 : static_cast<int>(fault % 4);
+        int at = static_cast<int>(fault / 4 % 8);
+        int tear = static_cast<int>(fault / 32 % 7) - 3;  // keeps 1 to 3 bytes, or all but 1 to 3
+        if (tear >= 0) ++tear;
+        bool crash = kind != 0;
+        if (kind == 0) {
             sys.FailNth(FileOp::Write, at + 1, kErrWriteFault, "cat.dat");
+        } else {
+            sys.CrashAfterChanges(at, kind == 2 ? tear : 0);
         }
         Target again;
         bool ok = Run([&] { return Perform(op, &again); });
         bool hit = crash ? sys.changes - changes > at : sys.calls[FileOp::Write] - writes > at;
         faults += hit;
-        LoadAgain(what + (crash ? " stopped" : " failed"));
+        torn += sys.tornBytes != 0;
+        if (kind == 2) CutTornTail();
+        LoadAgain(what + (kind == 0 ? " failed" : kind == 1 ? " stopped" : " torn"));
         Check(what, before, after, target, !crash && hit && ok);
         if (HasFailure()) return;
         (void)done;
@@ -572,6 +649,7 @@ TEST_F(MovieSequenceTest, AThousandRegistrationsWithChangesAndDeletionsUnderFaul
     ExpectConsistent();
     EXPECT_GE(Model.movieCount, 500u);
     EXPECT_GT(faults, 100);
+    EXPECT_GT(torn, 20);
 }
 
 }  // namespace
