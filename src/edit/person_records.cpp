@@ -122,10 +122,11 @@ void RefileAliasGroup(Handle group) {
     LinkAliasGroup(group);
 }
 
-// The alias group of `old` names `now` instead, in memory and in its record, where only the
-// member offsets that change are written, in place (a second copy of the record would leave the
-// person in two groups, which the load cannot tell apart): the lower half alone when the upper
-// half stays, in one two-byte write that lands whole; `now` takes over the alias marks. 0 or 1.
+// The alias group of `old` names `now` instead, in memory and in its record; `now` takes over
+// the alias marks. A member offset whose upper half stays changes in place, by one two-byte
+// write that lands whole. Any other change writes the record anew before the old one is freed:
+// a write torn inside an offset would lose the group, while a stop between the two leaves two
+// records of the group, of which the load keeps one and reports the other. 0 or 1.
 int RepointAliasGroup(Handle old, Handle now) {
     Handle group = AliasGroupOf(old);
     if (old != now) {
@@ -155,14 +156,28 @@ int RepointAliasGroup(Handle old, Handle now) {
         }
         a = At<AliasGroup>(group);
         uint32_t target = At<PersonNode>(now)->fileOffset;
+        bool changed[kMaxAliasMembers] = {};
+        bool any = false, inPlace = true;
         for (int i = 0; i < a->memberCount && i < kMaxAliasMembers; ++i) {
             if (AliasMember(a, i) != now) continue;
-            uint32_t at = 3 + kAliasMemberSize * i;
-            uint32_t stored = ReadU32(record + at);
+            uint8_t* e = record + 3 + kAliasMemberSize * i;
+            uint32_t stored = ReadU32(e);
             if (stored == target) continue;
-            WriteU32(record + at, target);
-            bool upperStays = (stored >> 16) == (target >> 16);
-            if (WriteAt(&Catalogue, record + at, upperStays ? 2 : 4, At<AliasGroup>(group)->fileOffset + at)) return 1;
+            if ((stored >> 16) != (target >> 16)) inPlace = false;
+            WriteU32(e, target);
+            changed[i] = any = true;
+        }
+        uint32_t offset = At<AliasGroup>(group)->fileOffset;
+        if (any && inPlace) {
+            for (int i = 0; i < kMaxAliasMembers; ++i) {
+                uint32_t at = 3 + kAliasMemberSize * i;
+                if (changed[i] && WriteAt(&Catalogue, record + at, 2, offset + at)) return 1;
+            }
+        } else if (any) {
+            uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
+            if (at == kWriteFailed) return 1;
+            At<AliasGroup>(group)->fileOffset = at;
+            if (FreeRecordAt(offset, length, kBitsAlias)) return 1;
         }
     }
     if (firstReplaced) RefileAliasGroup(group);

@@ -51,9 +51,10 @@ uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength)
 int PatchMovieStaff(Handle movie, uint8_t* fixed, Handle from, Handle to);
 
 // Re-points a person: every movie and the alias group that refer to `old` refer to `now`
-// afterwards, in memory and on file (`now` may be `old` itself with a new record offset). When
-// the two are different nodes, `now` (a new node without appearances) takes over the
-// appearance links and the alias marks of `old`. A movie whose record disagrees with memory
+// afterwards, in memory and on file (`now` may be `old` itself with a new record offset); the
+// group is re-pointed just before the last movie, so that some movie names the record the
+// group names throughout. When the two are different nodes, `now` (a new node without
+// appearances) takes over the appearance links and the alias marks of `old`. A movie whose record disagrees with memory
 // (message 46) is skipped and keeps naming `old`, with its links. Returns -1 on a read or write
 // failure, else the number of skipped movies (only 0 is full success).
 int RepointPerson(Handle old, Handle now);

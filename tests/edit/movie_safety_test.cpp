@@ -174,6 +174,9 @@ public:
 
     // Closes and loads the catalogue again, without write-through (the machine's stops are
     // simulated by the platform), and requires a clean load.
+    // Loads reports of an alias group's second record pass (the group stands in the other).
+    bool groupCopiesReported = false;
+
     void LoadAgain(const std::string& what) {
         uint16_t flags = CurrentHeader.flags;  // the dialog's switches stay as the test set them
         sys.ClearFaults();
@@ -188,7 +191,10 @@ public:
         std::string why;
         ASSERT_TRUE(WalkRecords(FileBytes(), &recs, &why)) << what << ": " << why;
         ASSERT_EQ(LoadCatalogue(), 0) << what << ": the file does not load";
-        for (auto& text : sys.Texts()) ADD_FAILURE() << what << ": the load reported " << text;
+        for (auto& text : sys.Texts()) {
+            if (groupCopiesReported && text.rfind("043 データ関連付けエラー／別名参照", 0) == 0) continue;
+            ADD_FAILURE() << what << ": the load reported " << text;
+        }
         sys.boxes.clear();
         CurrentHeader.flags = flags;
     }
@@ -221,6 +227,7 @@ public:
         bool torn = sys.tornBytes != 0;
         uint32_t sizeAtTear = sys.stoppedWriteFileSize;
         sys.ClearFaults();
+        StatusWord = 0;  // the machine stopped: nothing more happens, not even the end of the program
         CloseFile(&Catalogue);
         if (torn && FileBytes().size() > sizeAtTear) std::filesystem::resize_file(path, sizeAtTear);
     }
@@ -234,6 +241,28 @@ public:
     }
 };
 
+// A small deterministic generator, the same on every platform.
+struct Lcg {
+    uint32_t state;
+    uint32_t Next(uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    }
+};
+
+const char* const kKana[] = {"ア", "カ", "サ", "タ", "ナ", "ハ", "マ", "ヤ", "ラ", "ワ", "イ", "キ", "シ", "チ", "ニ"};
+const char* const kTypes[] = {"監督", "出演", "脚本", "撮影", "音楽"};
+
+// A reading for a number, in kana.
+std::string KanaOf(uint32_t n) {
+    std::string s;
+    do {
+        s += kKana[n % 15];
+        n /= 15;
+    } while (n);
+    return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Each operation, every write failed and the machine stopped after every change
 // ---------------------------------------------------------------------------------------------
@@ -246,6 +275,9 @@ public:
         std::function<bool(MovieWriteFaultsTest*)> op;
         int minWrites = 1;           // the writes the operation makes at least
         bool reloadAfterSetup = true;
+        bool freeSpace = true;       // the deleted movie leaves free space in the middle
+        bool groupCopies = false;    // a stop may leave two records of the alias group, which
+                                     // the load reports, keeping one
         std::function<void(MovieWriteFaultsTest*)> more = nullptr;  // after the common setup
     };
 
@@ -288,8 +320,10 @@ public:
         uint32_t size;
         InsertAliasGroup(nakadai, group, &size);
         At<AliasGroup>(group)->fileOffset = WriteRecordAt(SmallRecordBuffer, BuildAliasRecord(group, false), kPlaceChoose);
-        sys.QueueAnswer(kIdYes);
-        ASSERT_TRUE(DeleteMovieCommand(FindMovie("隠し砦の三悪人")));
+        if (s.freeSpace) {
+            sys.QueueAnswer(kIdYes);
+            ASSERT_TRUE(DeleteMovieCommand(FindMovie("隠し砦の三悪人")));
+        }
         if (s.more) s.more(this);
         if (s.reloadAfterSetup) LoadAgain("setup");
         ASSERT_FALSE(StatusWord & kStatusFatalIo);
@@ -298,6 +332,7 @@ public:
 
     void Exercise(const Scenario& s) {
         SCOPED_TRACE(s.name);
+        groupCopiesReported = s.groupCopies;
         Setup(s);
         Snapshot before = Take();
         ASSERT_TRUE(Run([&] { return s.op(this); })) << "fails without a fault";
@@ -425,6 +460,41 @@ TEST_F(MovieWriteFaultsTest, AChangeThatRenamesAPersonAndMovesTheMovie) {
     Exercise(s);
 }
 
+TEST_F(MovieWriteFaultsTest, NewInformationOfAPersonFarFromItsOldRecord) {
+    // Past 64 KiB the person's new record lies so far from the old one that the upper halves of
+    // the offsets differ: its movies' records are written anew, not patched in place.
+    Scenario s{"new information beyond 64 KiB", {"用心棒", "用心棒", true}, [](MovieWriteFaultsTest* t) {
+                   t->Open(t->FindMovie("用心棒"));
+                   SelectStaffRow(t->d.get(), 1);
+                   t->Type(IDC_ADDITEM_PERSONAL_INFO, "生年：1920.4.1");
+                   if (ApplyStaffFields(t->d.get()).verdict.message) return false;
+                   uint32_t old = At<PersonNode>(t->FindPerson("三船"))->fileOffset;
+                   if (!t->TryOk()) return false;
+                   uint32_t now = At<PersonNode>(t->FindPerson("三船"))->fileOffset;
+                   EXPECT_NE(old >> 16, now >> 16);
+                   return true;
+               }};
+    s.freeSpace = false;
+    s.groupCopies = true;
+    s.more = [](MovieWriteFaultsTest* t) {
+        // movies of long memos appended, leaving no free space behind
+        std::string memo(6000, 'w');
+        for (int i = 0; i < 11; ++i) {
+            std::string title = "余白" + std::to_string(i), key = Key(("ヨハク" + KanaOf(static_cast<uint32_t>(i))).c_str());
+            MovieSpec m;
+            m.reading = key.c_str();
+            m.title = title.c_str();
+            m.memo = memo.c_str();
+            ASSERT_GT(BuildMovieRecord(MovieRecordBuffer, sizeof MovieRecordBuffer, m), 0u);
+            ASSERT_NE(CommitMovie(0, 0), kNull);
+        }
+        ASSERT_GT(CatalogueSize, 0x10000u);
+        (void)t;
+    };
+    s.minWrites = 5;
+    Exercise(s);
+}
+
 TEST_F(MovieWriteFaultsTest, AChangeOfTheMovieAtTheEndOfTheFile) {
     Scenario s{"a change at the end", {"乱", "乱", true}, [](MovieWriteFaultsTest* t) {
                    t->Open(t->FindMovie("乱"));
@@ -454,28 +524,6 @@ TEST_F(MovieWriteFaultsTest, ADeletionAndAnUndo) {
 // ---------------------------------------------------------------------------------------------
 // A long sequence with faults
 // ---------------------------------------------------------------------------------------------
-
-// A small deterministic generator, the same on every platform.
-struct Lcg {
-    uint32_t state;
-    uint32_t Next(uint32_t n) {
-        state = state * 1103515245u + 12345u;
-        return (state >> 8) % n;
-    }
-};
-
-const char* const kKana[] = {"ア", "カ", "サ", "タ", "ナ", "ハ", "マ", "ヤ", "ラ", "ワ", "イ", "キ", "シ", "チ", "ニ"};
-const char* const kTypes[] = {"監督", "出演", "脚本", "撮影", "音楽"};
-
-// A reading for a number, in kana.
-std::string KanaOf(uint32_t n) {
-    std::string s;
-    do {
-        s += kKana[n % 15];
-        n /= 15;
-    } while (n);
-    return s;
-}
 
 class MovieSequenceTest : public MovieSafetyTest {
 public:
