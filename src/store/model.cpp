@@ -4,7 +4,7 @@
 #include "index/production_year.h"
 #include "index/reading.h"
 #include "base/messages.h"
-#include "shell/profile.h"
+#include "base/profile.h"
 
 namespace kv {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "browse/history.h"
-#include "shell/profile.h"
+#include "base/profile.h"
 #include "store/status.h"
 #include "support/platform_fixture.h"
 
