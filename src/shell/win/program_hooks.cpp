@@ -1,6 +1,7 @@
 // Connects the core to the program's windows.
 #include "shell/win/program_hooks.h"
 
+#include "browse/history.h"
 #include "platform/platform.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
@@ -27,6 +28,9 @@ void InstallProgramHooks() {
     StoreNotify.selectionAfterDelete = SelectionAfterDelete;
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
+
+    // the windows that hold movies hear of the store's changes (store/changes.h)
+    ListenToStore();
 }
 
 void RemoveProgramHooks() {
