@@ -153,7 +153,7 @@ struct FocusAction {
     char text[512];
 };
 // `from` is the control that had the focus before (0: none), `imeOpen` whether the IME is
-// open, `listRows` the rows of the staff list.
+// open. The control becomes the last focused one.
 FocusAction MovieFocusGained(MovieDialog* d, int control, int from, bool imeOpen);
 // The viewing date lost the focus: true when the IME is to be opened again.
 bool ViewingDateFocusLost(MovieDialog* d);

@@ -96,7 +96,9 @@ struct StaffOutcome {
     CheckResult verdict;   // message to show (0: none), then the control to focus (0: leave)
     bool fieldsChanged;    // put form.staff into the staff controls (texts the dialog sets
                            // itself, which never count as edits) and update "追加変更"
-    bool rowsChanged;      // fill the list from the rows again and select `selected`
+    bool rowsChanged;      // fill the list from the rows again and select `selected`, with
+                           // kMovieRowOperation set meanwhile so that the list's selection
+                           // reports are not taken for the user's (SelectStaffRow)
     bool cancelDialog;     // a person could not be read: the dialog cancels itself
 };
 
