@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "browse/history.h"
+#include "browse/title_index.h"
 #include "index/reading.h"
 #include "base/messages.h"
 #include "base/text.h"
