@@ -67,9 +67,9 @@ void ResetStore() {
     StatusWord = 0;
     ResetModel();
     CatalogueSize = 0;
-    GenreFilter = 0;
-    // the history names nodes of the model just wiped
+    // the history, the indexes and the display name nodes of the model just wiped
     ClearHistory();
+    ResetBrowseState();
 }
 
 void ApplyOpenedFile() {
