@@ -22,6 +22,12 @@ enum : uint16_t {
     kFilterGenreNode = 0x8000,
 };
 
+// A genre node is selected and the filter is not "genre 1 with no genre 2": the genre can be
+// renamed (command 40023).
+inline bool FilterNamesOneGenre(uint16_t filter) {
+    return (filter & kFilterGenreNode) && !(filter & kFilterNoGenre2);
+}
+
 // The filter as the visible-title test reads it: the filter word and the setting that makes a
 // genre 2 count only under its own genre 1 (the options' "ジャンル１に従属").
 struct TitleFilter {

@@ -66,6 +66,13 @@ TEST_F(TitleIndexTest, GenreFilter) {
     }
 }
 
+TEST_F(TitleIndexTest, OnlyAChosenGenreNodeCanBeRenamed) {
+    EXPECT_TRUE(FilterNamesOneGenre(0x8030));
+    EXPECT_TRUE(FilterNamesOneGenre(0xA030));
+    EXPECT_FALSE(FilterNamesOneGenre(0xC030));
+    EXPECT_FALSE(FilterNamesOneGenre(0x0030));
+}
+
 TEST_F(TitleIndexTest, VisibleEntriesSkipTheFilteredAndPersonsWithoutMovies) {
     ModelMovie("あ", "1", 0x10);
     Handle second = ModelMovie("ああ", "2", 0x20);
