@@ -206,7 +206,8 @@ void WriteMovie(Output& out, Handle h, bool memos) {
     MovieNode* m = At<MovieNode>(h);
     // the persons' nodes lie anywhere in memory: fetch them while the record is read
     for (int i = 0; i < m->staffCount; ++i) __builtin_prefetch(ArenaPtr(StaffPerson(m, i)));
-    CurrentRecord& r = CurrentRecordArea;
+    // CurrentRecordArea holds the displayed movie's texts, which the editing dialogs take up
+    static CurrentRecord r;
     if (ReadMovieInfo(&r, h, 1)) {
         out.failed = true;
         return;

@@ -116,6 +116,19 @@ TEST_F(ExportTest, EveryPartOfTheFormat) {
     EXPECT_EQ(Export(false, false), Header(0, 0) + shichinin + staffless + ninkimono);
 }
 
+TEST_F(ExportTest, TheDisplayedMovieKeepsItsTexts) {
+    Handle shown = Film("A", "t", {}, "memo", 0, 0, "\x10" "note");
+    Film("B", "u", {}, "other");
+    ASSERT_EQ(ReadMovieInfo(&CurrentRecordArea, shown, 0), 0);
+    CurrentRecord before = CurrentRecordArea;
+    Export(true, true);
+    const CurrentRecord& now = CurrentRecordArea;
+    EXPECT_EQ(std::memcmp(before.text, now.text, sizeof before.text), 0);
+    EXPECT_EQ(before.infoLength, now.infoLength);
+    EXPECT_EQ(before.supplementAt, now.supplementAt);
+    EXPECT_EQ(before.flags, now.flags);
+}
+
 TEST_F(ExportTest, SameKanjiNamesInDifferentSlotsBothShowTheirReadings) {
     Define(&Model.staffTypes, "出演", 0x0001);
     Handle a = AddPerson("ｱｲ", "愛");
