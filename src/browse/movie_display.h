@@ -73,6 +73,8 @@ struct StaffHit {
     int32_t left, top, right, bottom;  // right and bottom exclusive
 };
 
+// What the panes show. The texts and the hit list stay valid until the next layout after the
+// next successful one (a failed layout never touches them); memoText until the next display.
 struct MovieDisplay {
     const char* titleText = "";
     const char* infoText = "";

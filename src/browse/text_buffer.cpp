@@ -7,6 +7,10 @@
 
 namespace kv {
 
+namespace {
+constexpr size_t kMaxText = 0x10000000;
+}
+
 void TextBuffer::Clear() {
     length_ = 0;
     failed_ = false;
@@ -16,12 +20,13 @@ void TextBuffer::Clear() {
 bool TextBuffer::Reserve(size_t n) {
     if (failed_) return false;
     if (n + 1 <= capacity_) return true;
-    size_t capacity = capacity_ ? capacity_ : 256;
-    while (capacity < n + 1) capacity *= 2;
-    if (capacity > 0xFFFFFFFFu) {
+    // far beyond any pane text; keeps the doubling below from overflowing
+    if (n >= kMaxText) {
         failed_ = true;
         return false;
     }
+    size_t capacity = capacity_ ? capacity_ : 256;
+    while (capacity < n + 1) capacity *= 2;
     char* p = static_cast<char*>(Sys().AllocMemory(static_cast<uint32_t>(capacity)));
     if (!p) {
         failed_ = true;
