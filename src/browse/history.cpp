@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "store/model.h"
+
 namespace kv {
 
 DisplayHistoryRing DisplayHistory;
@@ -40,6 +42,30 @@ Handle StepHistory(int direction) {
     if (DisplayHistory.entries[at] == kNull) return kNull;
     DisplayHistory.current = at;
     return DisplayHistory.entries[at];
+}
+
+HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount, const TitleFilter& filter) {
+    HistoryStep step{};
+    step.list = -1;
+    step.movie = StepHistory(direction);
+    if (step.movie == kNull) return step;
+    for (int i = 0; i < listCount; ++i) {
+        const uint8_t* items = static_cast<const uint8_t*>(lists[i].items);
+        if (!items) continue;
+        for (uint32_t e = 0; e < lists[i].count; ++e) {
+            Handle h;
+            std::memcpy(&h, items + e * lists[i].stride, sizeof h);
+            if (h == step.movie) {
+                step.list = i;
+                step.entry = e;
+                return step;
+            }
+        }
+    }
+    const MovieNode* m = At<MovieNode>(step.movie);
+    step.slot = SlotOfNames(m->names);
+    step.passesGenreFilter = PassesGenreFilter(m, filter);
+    return step;
 }
 
 }  // namespace kv

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "browse/browse_fixture.h"
+#include "browse/index_fixture.h"
 #include "index/reading.h"
 #include "support/platform_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/browse_fixture.h"
+#include "browse/index_fixture.h"
 #include "browse/history.h"
 #include "store/store_fixture.h"
 

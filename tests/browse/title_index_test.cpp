@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/browse_fixture.h"
+#include "browse/index_fixture.h"
 #include "support/platform_fixture.h"
 
 namespace kv {

@@ -20,6 +20,8 @@ const Command kCommands[] = {
     {"info", "CATALOGUE           the file information of the statistics window", CmdInfo},
     {"sample", "OUT               writes the sample catalogue", CmdSample},
     {"decode", "IMAGE OUT.bmp       decodes a JPEG file into a BMP file; the exit status is the decoder's", RunDecode},
+    {"stats", "CATALOGUE [--type STAFFTYPE] [--by viewing|production] [--utf8]   the statistics window's file information, ranking and movies per year", CmdStats},
+    {"calendar", "CATALOGUE YEAR MONTH [--utf8]   each day of the month with movies and the titles the calendar lists for it (year 0: no viewing date)", CmdCalendar},
 };
 
 void PrintUsage(FILE* to) {

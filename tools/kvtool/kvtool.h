@@ -23,5 +23,7 @@ int UsageError(const char* command);
 
 // The commands, each in its own file.
 int RunDecode(int argc, char** argv);  // cmd_decode.cpp
+int CmdStats(int argc, char** argv);     // cmd_stats.cpp
+int CmdCalendar(int argc, char** argv);  // cmd_stats.cpp
 
 }  // namespace kvtool
