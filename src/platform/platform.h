@@ -152,6 +152,15 @@ enum : int {
     kLoadAbandon = 2,
 };
 
+// Answers of AskItemAttribute: the attribute bits of a detail item's code byte, with the bit that
+// marks the attribute as chosen.
+enum : uint8_t {
+    kItemAttributeDeclined = 0,
+    kItemAttributeText = 0x80,
+    kItemAttributeNumber = 0xC0,
+    kItemAttributeDate = 0xE0,
+};
+
 // The user's side of the seam: message boxes, the questions the core asks in the middle of an
 // operation, progress, the cursor and the focus. Every call has a default that declines (the
 // declining button, "abandon", nothing shown), so a new question is one virtual function with
@@ -179,6 +188,9 @@ public:
     // The load-error dialog ($ERR_FILE): the text in its message field, the caption
     // "Kinovar - <name>". Returns kLoadForce for "force reading" and kLoadAbandon.
     virtual int AskLoadError(const char* text, const char* caption) { return kLoadAbandon; }
+    // The attribute of a new detail-item name ($SELITEMATR, the name shown in it): one of the
+    // kItemAttribute answers, or kItemAttributeDeclined when the user cancels.
+    virtual uint8_t AskItemAttribute(const char* name) { return kItemAttributeDeclined; }
 
     // --- progress ---
     // The load progress window: opened with its caption and text, stepped, closed.

@@ -235,6 +235,14 @@ int TestPlatform::AskLoadError(const char* text, const char* caption) {
     return a;
 }
 
+uint8_t TestPlatform::AskItemAttribute(const char* name) {
+    attributeQuestions.push_back(name);
+    if (attributeAnswers_.empty()) return kItemAttributeDeclined;
+    uint8_t a = attributeAnswers_.front();
+    attributeAnswers_.pop_front();
+    return a;
+}
+
 void TestPlatform::ProgressOpen(const char* caption, const char* text) {
     progress.push_back(std::string("open:") + caption + "|" + text);
 }

@@ -1,5 +1,6 @@
 // A scripted platform for tests. It wraps the real one (files stay real files) and adds:
-//  - message boxes and load questions answered from queues, every box recorded;
+//  - message boxes, load questions and detail-item attributes answered from queues, every box
+//    recorded;
 //  - faults: the Nth call of an operation fails with an error code, optionally only for files
 //    whose path contains a given text;
 //  - a simulated crash: after N changes to the file system (writes, truncations, renames,
@@ -45,6 +46,8 @@ public:
     // --- scripting ---
     void QueueAnswer(int buttonId) { answers_.push_back(buttonId); }
     void QueueLoadErrorAnswer(int choice) { loadErrorAnswers_.push_back(choice); }
+    // The next answer of AskItemAttribute; with none queued the question is declined.
+    void QueueItemAttribute(uint8_t answer) { attributeAnswers_.push_back(answer); }
     // The Nth call (1 = the next one) of op fails with the error; pathPart restricts the count
     // to files whose path contains it (empty: all files).
     void FailNth(FileOp op, int nth, uint32_t error = kErrWriteFault,
@@ -66,6 +69,7 @@ public:
     // --- observations ---
     std::vector<ShownBox> boxes;
     std::vector<std::string> loadErrors;      // texts shown by AskLoadError
+    std::vector<std::string> attributeQuestions;  // names asked about by AskItemAttribute
     std::vector<std::string> progress;        // "open:caption|text", "step", "close"
     int closeRequests = 0;
     int beeps = 0;
@@ -106,6 +110,7 @@ public:
     void RequestClose() override { ++closeRequests; }
     void FatalExit(int status) override;
     int AskLoadError(const char* text, const char* caption) override;
+    uint8_t AskItemAttribute(const char* name) override;
     void ProgressOpen(const char* caption, const char* text) override;
     void ProgressStep() override;
     void ProgressClose() override;
@@ -130,6 +135,7 @@ private:
     bool installed_ = false;
     std::deque<int> answers_;
     std::deque<int> loadErrorAnswers_;
+    std::deque<uint8_t> attributeAnswers_;
     std::vector<Fault> faults_;
     std::map<FileOp, uint32_t> always_;
     int crashAfter_ = -1;
