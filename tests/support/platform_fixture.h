@@ -9,6 +9,7 @@
 
 #include "platform/test/test_platform.h"
 #include "base/messages.h"
+#include "support/scratch.h"
 
 namespace kv {
 
@@ -20,10 +21,7 @@ public:
         sys.Install();
         ModalDepth = 0;
         namespace fs = std::filesystem;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        // short names, so that paths fit whole into the 127-byte message lines
-        std::string id = std::string(info->test_suite_name()) + "." + info->name();
-        dir = fs::temp_directory_path() / ("kv" + std::to_string(std::hash<std::string>()(id) % 1000000));
+        dir = fs::temp_directory_path() / ScratchName("kv");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

@@ -4,6 +4,8 @@
 // numbers that do not come from the program.
 #include <gtest/gtest.h>
 
+#include "support/scratch.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -164,7 +166,7 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
 class KvtoolStatsTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kvtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sample = (dir / "sample.dat").string();

@@ -2,6 +2,8 @@
 // optimise, recover, and the refusals; no command but optimise changes its input.
 #include <gtest/gtest.h>
 
+#include "support/scratch.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +23,7 @@ std::string Slurp(const fs::path& p) {
 class KvtoolTest : public ::testing::Test {
 public:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("kvtool-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
         fs::remove_all(dir);
         fs::create_directories(dir);
         sample = (dir / "sample.dat").string();

@@ -17,3 +17,11 @@ namespace kvtool {
 std::string ForTerminal(const std::string& text);
 
 }  // namespace kvtool
+
+namespace kvtool {
+
+// A command-line argument as CP932 text: on POSIX systems an argument in UTF-8 is converted
+// (anything else is taken as CP932 bytes); on Windows arguments are in the program's code page.
+std::string ArgumentText(const char* argument);
+
+}  // namespace kvtool

@@ -25,3 +25,10 @@ namespace kvtool {
 std::string ForTerminal(const std::string& text) { return text; }
 
 }  // namespace kvtool
+
+namespace kvtool {
+
+// The arguments of a Windows program come in its code page already.
+std::string ArgumentText(const char* argument) { return argument; }
+
+}  // namespace kvtool
