@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "platform/platform.h"
 #include "base/text.h"
@@ -14,7 +15,7 @@ const char kProductName[] = "Kinovar";
 int ModalDepth = 0;
 
 // The order matters only in that the last row is the fallback and is never searched.
-const MessageRow MessageTable[kMessageRowCount] = {
+const MessageRow MessageTable[] = {
     {0, kKindOk, "Kinovar Version 5.3\n映画鑑賞記録データベース\nCopyright (C) 2026 Kinovar developers"},
     {1, kKindOk, "旧形式のファイルです。'Kvconvrt.exe'で新形式に変換してください"},
     {3, kKindOk, "題名が指定されていないか、長すぎます"},
@@ -77,6 +78,7 @@ const MessageRow MessageTable[kMessageRowCount] = {
     {254, kKindOk, "\0Illegal REWRITE operation(%08X)"},
     {255, kKindOk, "\0Illegal message(%d)"},
 };
+static_assert(std::size(MessageTable) == kMessageRowCount, "every message row is in the table");
 
 const MessageRow& MessageRowFor(int code) {
     for (int i = 0; i < kMessageRowCount - 1; ++i) {

@@ -25,8 +25,10 @@ struct MessageRow {
     const char* text;
 };
 
+// The rows in table order; the last one (255) is the fallback. Its definition takes its size
+// from its rows and checks it against this count, so a lost row does not compile.
+extern const MessageRow MessageTable[];
 constexpr int kMessageRowCount = 61;
-extern const MessageRow MessageTable[kMessageRowCount];
 
 // Results of ShowMessage.
 enum : int {

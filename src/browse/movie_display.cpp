@@ -120,16 +120,16 @@ bool Layout(Handle movie, const CurrentRecord& record, const DisplayInputs& in, 
     b.hits.Clear();
     int usable = mt.areaWidth - mt.scrollBarWidth - 2 * mt.frameWidth;
     if (m->staffCount > 0)
-        d.staffLines = BuildStaffText(&b, m, record, in.staffNameDelimiter, usable, mt.panes[kStaffPane]);
+        d.staffLines = BuildStaffText(&b, m, record, in.staffNameDelimiter, usable, mt.panes[kPaneStaff]);
     if (b.title.Failed() || b.info.Failed() || b.staff.Failed() || b.hits.Failed()) return false;
 
     int left = mt.areaLeft, width = mt.areaWidth, y = mt.areaTop;
     int bottom = mt.areaTop + mt.areaHeight;
 
     // TitlePane: one line of the full width, centred when the text fits with a character to spare
-    const PaneFont& tf = mt.panes[kTitlePane];
-    int lines = PaneLines(mt, kTitlePane, b.title.Text(), width);
-    PanePlace& title = d.panes[kTitlePane];
+    const PaneFont& tf = mt.panes[kPaneTitle];
+    int lines = PaneLines(mt, kPaneTitle, b.title.Text(), width);
+    PanePlace& title = d.panes[kPaneTitle];
     title = {true, left, y, width, lines * tf.lineHeight + 2, false};
     int textWidth = static_cast<int>(b.title.Length()) * tf.charWidth;
     if (lines == 1 && textWidth + 2 * tf.charWidth <= width) {
@@ -142,29 +142,29 @@ bool Layout(Handle movie, const CurrentRecord& record, const DisplayInputs& in, 
 
     // InfoPane: indented by a character on each side, at most four lines
     if (b.info.Length() > 0) {
-        const PaneFont& f = mt.panes[kInfoPane];
+        const PaneFont& f = mt.panes[kPaneInfo];
         if (mt.titleInfoSameBackground) y += 2;
         int w = width - 2 * f.charWidth;
-        d.infoLines = PaneLines(mt, kInfoPane, b.info.Text(), w);
+        d.infoLines = PaneLines(mt, kPaneInfo, b.info.Text(), w);
         bool scroll = d.infoLines > kInfoPaneMaxLines;
         if (scroll) w += f.charWidth;
         int shown = scroll ? kInfoPaneMaxLines : d.infoLines;
-        d.panes[kInfoPane] = {true, left + f.charWidth, y, w, shown * f.lineHeight + 2, scroll};
-        y += d.panes[kInfoPane].height;
+        d.panes[kPaneInfo] = {true, left + f.charWidth, y, w, shown * f.lineHeight + 2, scroll};
+        y += d.panes[kPaneInfo].height;
         ++d.shownBlocks;
     }
 
     // StaffPane: `StaffPaneLines` lines at most, no more than half the display area
     if (m->staffCount > 0) {
-        const PaneFont& f = mt.panes[kStaffPane];
+        const PaneFont& f = mt.panes[kPaneStaff];
         int limit = o.staffPaneLines;
         if (f.lineHeight > 0 && (mt.areaHeight / 2) / f.lineHeight < limit) limit = (mt.areaHeight / 2) / f.lineHeight;
         if (limit < 3) limit = 6;
         *staffPaneLines = static_cast<uint8_t>(limit);
         bool scroll = d.staffLines > limit;
         int shown = scroll ? limit : d.staffLines;
-        d.panes[kStaffPane] = {true, left, y, width, shown * f.lineHeight + 2 * mt.frameHeight, scroll};
-        d.staffHeight = d.panes[kStaffPane].height;
+        d.panes[kPaneStaff] = {true, left, y, width, shown * f.lineHeight + 2 * mt.frameHeight, scroll};
+        d.staffHeight = d.panes[kPaneStaff].height;
         y += d.staffHeight;
         ++d.shownBlocks;
     } else {
@@ -173,7 +173,7 @@ bool Layout(Handle movie, const CurrentRecord& record, const DisplayInputs& in, 
 
     // MemoPane: the rest of the client area, never starting below its bottom
     if (y > bottom) y = bottom;
-    d.panes[kMemoPane] = {true, left, y, width, bottom - y, false};
+    d.panes[kPaneMemo] = {true, left, y, width, bottom - y, false};
     d.memoTop = y;
     *out = d;
     return true;

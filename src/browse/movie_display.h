@@ -27,7 +27,7 @@ struct DisplayOptions {
     uint8_t staffPaneLines = 0;   // `StaffPaneLines`
 };
 
-enum MoviePane { kTitlePane, kInfoPane, kStaffPane, kMemoPane };
+enum MoviePane { kPaneTitle, kPaneInfo, kPaneStaff, kPaneMemo };
 
 struct PaneFont {
     int charWidth = 0;   // average character width

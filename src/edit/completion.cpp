@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/text.h"
-#include "edit/edit_resource.h"
+#include "edit/resource_ids.h"
 #include "index/reading.h"
 #include "store/file.h"
 #include "store/writer.h"

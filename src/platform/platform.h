@@ -199,6 +199,11 @@ public:
     virtual void ProgressClose() {}
     // The wait cursor during long operations.
     virtual void WaitCursor(bool on) {}
+
+    // --- the end ---
+    // Releases what the user interface holds (drawing objects, shared menus, the message hook)
+    // just before a fatal exit ends the process.
+    virtual void ReleaseForExit() {}
 };
 
 // The button that declines a box of this style (Cancel, No, Abort; OK for a plain box).

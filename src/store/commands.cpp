@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "browse/history.h"
-#include "browse/title_index.h"
 #include "index/reading.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -67,9 +66,9 @@ void ResetStore() {
     StatusWord = 0;
     ResetModel();
     CatalogueSize = 0;
-    // the history, the indexes and the display name nodes of the model just wiped
+    // the history names nodes of the model just wiped
     ClearHistory();
-    ResetBrowseState();
+    if (FileHooks.resetViews) FileHooks.resetViews();
 }
 
 void ApplyOpenedFile() {

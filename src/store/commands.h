@@ -35,6 +35,9 @@ struct FileCommandHooks {
     void (*reopen)(const char* path) = nullptr;
     // After a new catalogue was made: start registering its first movie.
     void (*startRegistration)() = nullptr;
+    // The model was wiped (before every new or opened file): the indexes, the index grid and
+    // the movie display forget its nodes.
+    void (*resetViews)() = nullptr;
 };
 extern FileCommandHooks FileHooks;
 

@@ -18,8 +18,8 @@ std::string Format(int code, const char* text = nullptr, int value = 0) {
     return out;
 }
 
-TEST(MessageTable, HasSixtyOneRowsInAscendingCodeOrderEndingWith255) {
-    ASSERT_EQ(kMessageRowCount, 61);
+// The row count itself is checked where the table is defined (it does not compile otherwise).
+TEST(MessageTable, RowsAreInAscendingCodeOrderEndingWith255) {
     for (int i = 1; i < kMessageRowCount; ++i) EXPECT_LT(MessageTable[i - 1].code, MessageTable[i].code);
     EXPECT_EQ(MessageTable[kMessageRowCount - 1].code, 255);
 }
@@ -27,7 +27,8 @@ TEST(MessageTable, HasSixtyOneRowsInAscendingCodeOrderEndingWith255) {
 TEST(MessageTable, IntegerRowsAreExactlyTheNumberedOnes) {
     const int integerCodes[] = {9, 10, 17, 30, 72, 100, 200, 254, 255};
     int count = 0;
-    for (const MessageRow& row : MessageTable) {
+    for (int i = 0; i < kMessageRowCount; ++i) {
+        const MessageRow& row = MessageTable[i];
         bool expected = false;
         for (int c : integerCodes) expected |= row.code == c;
         EXPECT_EQ(TakesInteger(row), expected) << int(row.code);

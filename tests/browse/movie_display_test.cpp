@@ -47,10 +47,10 @@ protected:
 
         in.options = &options;
         DisplayMetrics& m = in.metrics;
-        m.panes[kTitlePane] = {8, 17};
-        m.panes[kInfoPane] = {6, 14};
-        m.panes[kStaffPane] = {6, 14};
-        m.panes[kMemoPane] = {6, 14};
+        m.panes[kPaneTitle] = {8, 17};
+        m.panes[kPaneInfo] = {6, 14};
+        m.panes[kPaneStaff] = {6, 14};
+        m.panes[kPaneMemo] = {6, 14};
         m.scrollBarWidth = 16;
         m.frameWidth = 4;
         m.frameHeight = 4;
@@ -136,7 +136,7 @@ TEST_F(MovieDisplayTest, InfoPaneItemsWithTheOptions) {
         MovieDisplay d = Show(Movie("題", {}, c.yearCountry, c.genre, c.supplement));
         EXPECT_STREQ(d.infoText, c.info) << c.what;
         EXPECT_STREQ(d.titleText, c.title) << c.what;
-        EXPECT_EQ(d.panes[kInfoPane].shown, c.info[0] != 0) << c.what;
+        EXPECT_EQ(d.panes[kPaneInfo].shown, c.info[0] != 0) << c.what;
         EXPECT_FALSE(StatusWord & kStatusUnnamedItems) << c.what;
     }
 }
@@ -154,21 +154,21 @@ TEST_F(MovieDisplayTest, ALongItemValueIsCutByWholeCharactersToItsBuffer) {
 TEST_F(MovieDisplayTest, AMovieWithOnlyATitleShowsTheTitleAndTheMemo) {
     MovieDisplay d = Show(Movie("七人の侍", {}, "", 0, nullptr, "メモ\r\n二行目"));
     EXPECT_STREQ(d.titleText, "七人の侍");
-    EXPECT_FALSE(d.panes[kInfoPane].shown);
-    EXPECT_FALSE(d.panes[kStaffPane].shown);
+    EXPECT_FALSE(d.panes[kPaneInfo].shown);
+    EXPECT_FALSE(d.panes[kPaneStaff].shown);
     EXPECT_EQ(d.staffHeight, 0);
     EXPECT_EQ(d.shownBlocks, 1);
     EXPECT_STREQ(d.memoText, "メモ\r\n二行目");
     EXPECT_TRUE(d.setMemoText);
     EXPECT_EQ(d.hitCount, 0);
     // the title is centred: 8 bytes of 8 pixels in 600
-    const PanePlace& t = d.panes[kTitlePane];
+    const PanePlace& t = d.panes[kPaneTitle];
     EXPECT_TRUE(d.titleCentred);
     EXPECT_EQ(t.x, 177 + (600 - 64) / 2);
     EXPECT_EQ(t.width, 64 + 8);
     EXPECT_EQ(t.y, 26);
     EXPECT_EQ(t.height, 17 + 2);
-    const PanePlace& m = d.panes[kMemoPane];
+    const PanePlace& m = d.panes[kPaneMemo];
     EXPECT_EQ(m.x, 177);
     EXPECT_EQ(m.y, 26 + 19);
     EXPECT_EQ(m.width, 600);
@@ -181,7 +181,7 @@ TEST_F(MovieDisplayTest, PanesStackFromTheTopOfTheDisplayArea) {
     // six items: four lines shown, with the scroll bar
     const char* supplement = "\x11" "1" "\x12" "2" "\x10" "3" "\x10" "4" "\x10" "5";
     MovieDisplay d = Show(Movie("題", {{kDirector, kurosawa}}, "1999/日本", 0, supplement));
-    const PanePlace& info = d.panes[kInfoPane];
+    const PanePlace& info = d.panes[kPaneInfo];
     EXPECT_EQ(d.infoLines, 6);
     EXPECT_TRUE(info.shown);
     EXPECT_TRUE(info.scrollBar);
@@ -189,7 +189,7 @@ TEST_F(MovieDisplayTest, PanesStackFromTheTopOfTheDisplayArea) {
     EXPECT_EQ(info.width, 600 - 12 + 6);
     EXPECT_EQ(info.y, 26 + 19);
     EXPECT_EQ(info.height, 4 * 14 + 2);
-    const PanePlace& staff = d.panes[kStaffPane];
+    const PanePlace& staff = d.panes[kPaneStaff];
     EXPECT_EQ(staff.x, 177);
     EXPECT_EQ(staff.y, info.y + info.height);
     EXPECT_EQ(staff.width, 600);
@@ -203,10 +203,10 @@ TEST_F(MovieDisplayTest, PanesStackFromTheTopOfTheDisplayArea) {
     options.oneItemPerLine = false;
     in.metrics.titleInfoSameBackground = true;
     d = Show(Movie("題", {}, "1999/日本", 0x12));
-    EXPECT_EQ(d.panes[kInfoPane].y, 26 + 19 + 2);
-    EXPECT_EQ(d.panes[kInfoPane].height, 14 + 2);
-    EXPECT_FALSE(d.panes[kInfoPane].scrollBar);
-    EXPECT_EQ(d.panes[kInfoPane].width, 588);
+    EXPECT_EQ(d.panes[kPaneInfo].y, 26 + 19 + 2);
+    EXPECT_EQ(d.panes[kPaneInfo].height, 14 + 2);
+    EXPECT_FALSE(d.panes[kPaneInfo].scrollBar);
+    EXPECT_EQ(d.panes[kPaneInfo].width, 588);
 }
 
 TEST_F(MovieDisplayTest, TheMemoPaneNeverStartsBelowTheClientArea) {
@@ -216,9 +216,9 @@ TEST_F(MovieDisplayTest, TheMemoPaneNeverStartsBelowTheClientArea) {
     options.staffPaneLines = 20;
     MovieDisplay d = Show(Movie("題", staff, "1999/日本"));
     EXPECT_EQ(options.staffPaneLines, 6);  // (60 / 2) / 14 = 2 lines is too few
-    EXPECT_EQ(d.panes[kStaffPane].height, 4 * 14 + 8);
+    EXPECT_EQ(d.panes[kPaneStaff].height, 4 * 14 + 8);
     EXPECT_EQ(d.memoTop, 26 + 60);
-    EXPECT_EQ(d.panes[kMemoPane].height, 0);
+    EXPECT_EQ(d.panes[kPaneMemo].height, 0);
 }
 
 TEST_F(MovieDisplayTest, TitlesTooLongForTheirLineAreNotCentred) {
@@ -229,16 +229,16 @@ TEST_F(MovieDisplayTest, TitlesTooLongForTheirLineAreNotCentred) {
     EXPECT_EQ(d.titleText, title);
     EXPECT_FALSE(d.titleCentred);
     // 75 columns of 8 pixels: 255 bytes take four lines
-    EXPECT_EQ(d.panes[kTitlePane].height, 4 * 17 + 2);
-    EXPECT_EQ(d.panes[kTitlePane].x, 177);
-    EXPECT_EQ(d.panes[kTitlePane].width, 600);
+    EXPECT_EQ(d.panes[kPaneTitle].height, 4 * 17 + 2);
+    EXPECT_EQ(d.panes[kPaneTitle].x, 177);
+    EXPECT_EQ(d.panes[kPaneTitle].width, 600);
     // one line whose width with two characters to spare does not fit is not centred either
     in.metrics.areaWidth = 8 * 10;
     d = Show(Movie("十文字の題名"));  // 12 bytes: two lines in 10 columns
     EXPECT_FALSE(d.titleCentred);
     d = Show(Movie("八文字題名"));  // 10 bytes: one line, but without room to spare
     EXPECT_FALSE(d.titleCentred);
-    EXPECT_EQ(d.panes[kTitlePane].height, 19);
+    EXPECT_EQ(d.panes[kPaneTitle].height, 19);
     d = Show(Movie("四字題名"));  // 8 bytes + 16 = 80: centred
     EXPECT_TRUE(d.titleCentred);
 }
@@ -246,15 +246,15 @@ TEST_F(MovieDisplayTest, TitlesTooLongForTheirLineAreNotCentred) {
 TEST_F(MovieDisplayTest, TheWindowCanCountThePaneLines) {
     in.metrics.countLines = [](void* context, MoviePane pane, const char* text, int width) {
         ++*static_cast<int*>(context);
-        return pane == kTitlePane ? 2 : 5;
+        return pane == kPaneTitle ? 2 : 5;
     };
     int calls = 0;
     in.metrics.countContext = &calls;
     MovieDisplay d = Show(Movie("題", {}, "1999/日本"));
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(d.titleCentred);
-    EXPECT_EQ(d.panes[kTitlePane].height, 2 * 17 + 2);
-    EXPECT_TRUE(d.panes[kInfoPane].scrollBar);
+    EXPECT_EQ(d.panes[kPaneTitle].height, 2 * 17 + 2);
+    EXPECT_TRUE(d.panes[kPaneInfo].scrollBar);
 }
 
 TEST_F(MovieDisplayTest, StaffTexts) {
@@ -293,7 +293,7 @@ TEST_F(MovieDisplayTest, StaffTexts) {
         in.staffNameDelimiter = c.delimiter;
         MovieDisplay d = Show(Movie("題", c.staff));
         EXPECT_STREQ(d.staffText, c.text) << c.what;
-        EXPECT_TRUE(d.panes[kStaffPane].shown) << c.what;
+        EXPECT_TRUE(d.panes[kPaneStaff].shown) << c.what;
         for (const std::string& line : LinesOf(d.staffText))
             EXPECT_LE(static_cast<int>(line.size()), c.columns) << c.what << ": " << line;
     }
@@ -369,8 +369,8 @@ TEST_F(MovieDisplayTest, StaffPaneLinesAreLimitedAndStoredBack) {
         in.metrics.areaHeight = c.areaHeight;
         MovieDisplay d = Show(movie);
         EXPECT_EQ(options.staffPaneLines, c.expectStored) << c.stored << " " << c.areaHeight;
-        EXPECT_EQ(d.panes[kStaffPane].height, c.shownLines * 14 + 8) << c.stored << " " << c.areaHeight;
-        EXPECT_EQ(d.panes[kStaffPane].scrollBar, c.scroll) << c.stored << " " << c.areaHeight;
+        EXPECT_EQ(d.panes[kPaneStaff].height, c.shownLines * 14 + 8) << c.stored << " " << c.areaHeight;
+        EXPECT_EQ(d.panes[kPaneStaff].scrollBar, c.scroll) << c.stored << " " << c.areaHeight;
         EXPECT_EQ(d.staffLines, 4);
     }
 }
@@ -456,7 +456,7 @@ TEST_F(MovieDisplayTest, DisplayingRecordsHistoryAndFollowsTheMemoEditing) {
     ASSERT_EQ(RelayoutMovieDisplay(in, &d), kDisplayShown);
     EXPECT_FALSE(d.setMemoText);
     EXPECT_STREQ(d.titleText, "乙");
-    EXPECT_EQ(d.panes[kMemoPane].width, 300);
+    EXPECT_EQ(d.panes[kPaneMemo].width, 300);
 }
 
 TEST_F(MovieDisplayTest, TheImageButtonFollowsTheImageName) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browse/index_fixture.h"
+#include "store/commands.h"
 #include "support/platform_fixture.h"
 
 namespace kv {
@@ -355,22 +356,23 @@ TEST_F(TitleIndexTest, CaptionNamesTheFilterOrCentresTheHeading) {
     EXPECT_NE(std::string(small).find("引"), std::string::npos);
 }
 
-TEST_F(TitleIndexTest, ResetForgetsFilterRecordsAndLetters) {
+TEST_F(TitleIndexTest, TheStoreResetMakesTheIndexesForgetTheModel) {
     Handle a = ModelMovie("か", "蚊");
-    GenreFilter = 0x10;
-    SelectTitleSlot(5, kHintFirst, env);
-    ASSERT_EQ(GenreFilter, 0x10);
-    GenreFilter = 0;
     SelectTitleSlot(5, kHintFirst, env);
     ASSERT_EQ(TitleRecord.selected, a);
+    ASSERT_STREQ(IndexLetters, "か");
     GenreFilter = 0x10;
     PersonRecord.slot = 7;
-    ResetBrowseState();
+    SetTypedGridCells(true);
+    FileHooks.resetViews = ResetBrowseState;
+    ResetStore();
+    FileHooks = FileCommandHooks();
     EXPECT_EQ(GenreFilter, 0);
     EXPECT_EQ(TitleRecord.selected, kNull);
     EXPECT_EQ(TitleRecord.slot, 0);
     EXPECT_EQ(PersonRecord.slot, 0);
     EXPECT_STREQ(IndexLetters, "");
+    EXPECT_TRUE(IsBlankCell(GridCell(KanaGrid, 47)));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/edit_fixture.h"
-#include "edit/edit_resource.h"
+#include "edit/resource_ids.h"
 #include "support/reading_key.h"
 
 namespace kv {

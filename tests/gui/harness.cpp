@@ -1,6 +1,8 @@
 // The GUI test harness.
 #include "gui/harness.h"
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -89,6 +91,195 @@ HWND FindWindowOfProcess(DWORD processId, const char* className) {
 void ClickButton(HWND box, int buttonId) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, buttonId)));
+}
+
+namespace {
+
+enum class ControlKind { Other, ListBox, ComboBox, ListView, ProgressBar };
+
+ControlKind KindOf(HWND control) {
+    char name[64];
+    if (!GetClassNameA(control, name, sizeof name)) return ControlKind::Other;
+    if (!lstrcmpiA(name, "ListBox")) return ControlKind::ListBox;
+    if (!lstrcmpiA(name, "ComboBox")) return ControlKind::ComboBox;
+    if (!lstrcmpiA(name, WC_LISTVIEWA)) return ControlKind::ListView;
+    if (!lstrcmpiA(name, PROGRESS_CLASSA)) return ControlKind::ProgressBar;
+    return ControlKind::Other;
+}
+
+// WM_COMMAND with a notification code, from the control to its parent.
+void Notify(HWND control, UINT code) {
+    SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                 reinterpret_cast<LPARAM>(control));
+}
+
+bool Notifies(HWND listBox) { return (GetWindowLongA(listBox, GWL_STYLE) & LBS_NOTIFY) != 0; }
+
+std::string TextOf(HWND control) {
+    if (KindOf(control) == ControlKind::ProgressBar)
+        return std::to_string(SendMessageA(control, PBM_GETPOS, 0, 0));
+    return WindowText(control);
+}
+
+std::string ListViewText(HWND list, int row, int column) {
+    char buf[1024] = {};
+    LVITEMA item{};
+    item.iSubItem = column;
+    item.pszText = buf;
+    item.cchTextMax = sizeof buf;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+    return buf;
+}
+
+DialogRecorder* g_recorder = nullptr;
+
+BOOL CALLBACK RecordControl(HWND control, LPARAM param) {
+    auto* seen = reinterpret_cast<SeenDialog*>(param);
+    seen->controls[GetDlgCtrlID(control)] = TextOf(control);
+    return TRUE;
+}
+
+}  // namespace
+
+void SetControlText(HWND dialog, int control, const std::string& text) {
+    SendDlgItemMessageA(dialog, control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+std::string ControlText(HWND dialog, int control) {
+    HWND c = GetDlgItem(dialog, control);
+    return c ? WindowText(c) : std::string();
+}
+
+bool PressButton(HWND dialog, int control) {
+    HWND button = GetDlgItem(dialog, control);
+    if (!button || !IsWindowVisible(button) || !IsWindowEnabled(button)) return false;
+    SendMessageA(button, BM_CLICK, 0, 0);
+    return true;
+}
+
+bool PickItem(HWND dialog, int control, int index) {
+    HWND c = GetDlgItem(dialog, control);
+    if (!c) return false;
+    switch (KindOf(c)) {
+    case ControlKind::ListBox:
+        if (index < 0 || index >= SendMessageA(c, LB_GETCOUNT, 0, 0)) return false;
+        SendMessageA(c, LB_SETCURSEL, index, 0);
+        if (Notifies(c)) Notify(c, LBN_SELCHANGE);
+        return true;
+    case ControlKind::ComboBox:
+        if (index < 0 || index >= SendMessageA(c, CB_GETCOUNT, 0, 0)) return false;
+        SendMessageA(c, CB_SETCURSEL, index, 0);
+        Notify(c, CBN_SELCHANGE);
+        return true;
+    case ControlKind::ListView: {
+        if (index < 0 || index >= SendMessageA(c, LVM_GETITEMCOUNT, 0, 0)) return false;
+        // the list view tells its parent every state change itself (LVN_ITEMCHANGED)
+        LVITEMA state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(c, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageA(c, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&state));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool DoubleClickItem(HWND dialog, int control, int index) {
+    if (!PickItem(dialog, control, index)) return false;
+    HWND c = GetDlgItem(dialog, control);
+    if (KindOf(c) == ControlKind::ListBox) {
+        if (Notifies(c)) Notify(c, LBN_DBLCLK);
+    } else if (KindOf(c) == ControlKind::ListView) {
+        NMITEMACTIVATE activate{};
+        activate.hdr.hwndFrom = c;
+        activate.hdr.idFrom = static_cast<UINT_PTR>(control);
+        activate.hdr.code = NM_DBLCLK;
+        activate.iItem = index;
+        SendMessageA(GetParent(c), WM_NOTIFY, control, reinterpret_cast<LPARAM>(&activate));
+    }
+    return true;
+}
+
+int SelectedItem(HWND dialog, int control) {
+    HWND c = GetDlgItem(dialog, control);
+    if (!c) return -1;
+    switch (KindOf(c)) {
+    case ControlKind::ListBox: return static_cast<int>(SendMessageA(c, LB_GETCURSEL, 0, 0));
+    case ControlKind::ComboBox: return static_cast<int>(SendMessageA(c, CB_GETCURSEL, 0, 0));
+    case ControlKind::ListView:
+        return static_cast<int>(SendMessageA(c, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    default: return -1;
+    }
+}
+
+std::vector<std::string> ItemTexts(HWND dialog, int control) {
+    std::vector<std::string> texts;
+    HWND c = GetDlgItem(dialog, control);
+    if (!c) return texts;
+    bool list = KindOf(c) == ControlKind::ListBox;
+    if (!list && KindOf(c) != ControlKind::ComboBox) return texts;
+    int count = static_cast<int>(SendMessageA(c, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        int length = static_cast<int>(SendMessageA(c, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, i, 0));
+        std::string text(length > 0 ? length + 1 : 1, '\0');
+        SendMessageA(c, list ? LB_GETTEXT : CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(std::strlen(text.c_str()));
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+std::vector<std::vector<std::string>> ListViewRows(HWND dialog, int control) {
+    std::vector<std::vector<std::string>> rows;
+    HWND c = GetDlgItem(dialog, control);
+    if (!c || KindOf(c) != ControlKind::ListView) return rows;
+    HWND header = reinterpret_cast<HWND>(SendMessageA(c, LVM_GETHEADER, 0, 0));
+    int columns = header ? static_cast<int>(SendMessageA(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    if (columns < 1) columns = 1;
+    int count = static_cast<int>(SendMessageA(c, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+        std::vector<std::string> texts;
+        for (int column = 0; column < columns; ++column) texts.push_back(ListViewText(c, row, column));
+        rows.push_back(texts);
+    }
+    return rows;
+}
+
+int FocusedControl(HWND dialog) {
+    HWND focus = GetFocus();
+    if (!focus || !IsChild(dialog, focus)) return 0;
+    while (GetParent(focus) != dialog) focus = GetParent(focus);
+    return GetDlgCtrlID(focus);
+}
+
+DialogRecorder::DialogRecorder() {
+    if (g_recorder) {
+        std::fprintf(stderr, "harness: two dialog recorders\n");
+        ExitProcess(90);
+    }
+    g_recorder = this;
+    hook_ = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+}
+
+DialogRecorder::~DialogRecorder() {
+    if (hook_) UnhookWindowsHookEx(hook_);
+    g_recorder = nullptr;
+}
+
+LRESULT CALLBACK DialogRecorder::OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_DESTROYWND && g_recorder) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        if (IsDialogClass(window)) {
+            SeenDialog seen;
+            seen.owner = GetWindow(window, GW_OWNER);
+            seen.caption = WindowText(window);
+            EnumChildWindows(window, RecordControl, reinterpret_cast<LPARAM>(&seen));
+            g_recorder->seen_.push_back(seen);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 std::string BesideThisProgram(const char* relativePath) {

@@ -1,7 +1,9 @@
-// Helpers for tests that drive real windows under Wine: reading message boxes and dialogs, and
-// answering the modal ones of this thread from a thread timer, which keeps firing inside the
-// modal loops of MessageBoxA and DialogBoxParamA. A watchdog thread closes any box that is still
-// open when the script should long be over, so that an unexpected box cannot hang the run.
+// Helpers for tests that drive real windows under Wine: reading message boxes and dialogs,
+// working their controls as a user would (texts, list picks, button presses, each with the
+// notification the real control sends), and answering the modal ones of this thread from a
+// thread timer, which keeps firing inside the modal loops of MessageBoxA and DialogBoxParamA.
+// A watchdog thread closes any box that is still open when the script should long be over, so
+// that an unexpected box cannot hang the run.
 #pragma once
 
 #include <windows.h>
@@ -9,6 +11,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -40,6 +43,60 @@ HWND FindWindowOfProcess(DWORD processId, const char* className);
 
 // Closes a box with one of its buttons, as a click does.
 void ClickButton(HWND box, int buttonId);
+
+// --- the controls of a dialog (or of any window with child controls) ---
+// Each call acts at once (the notification is sent, not posted), so the test can look at the
+// outcome on the next line; a call that opens a modal window returns when it has closed.
+
+// Sets the text of a control as the user leaves it after typing (WM_SETTEXT; an edit control
+// tells its parent EN_CHANGE). Japanese text must come this way: typed characters arrive as
+// single bytes.
+void SetControlText(HWND dialog, int control, const std::string& text);
+// The text of an edit control, static, button or the edit part of a combo box.
+std::string ControlText(HWND dialog, int control);
+// Presses a button as a click does (BM_CLICK: the button takes the focus, a check box or radio
+// button changes its state, the parent gets BN_CLICKED). False, and nothing happens, when the
+// button is missing, hidden or disabled, as a click would then do nothing.
+bool PressButton(HWND dialog, int control);
+// Selects an item of a list box, combo box or list view as the user's click does, and the
+// parent gets what the control sends then: LBN_SELCHANGE (only with LBS_NOTIFY, as the real
+// list box), CBN_SELCHANGE, or the list view's own LVN_ITEMCHANGED. False when there is no
+// such item.
+bool PickItem(HWND dialog, int control, int index);
+// A double click on an item: selected as by PickItem, then LBN_DBLCLK (with LBS_NOTIFY) or
+// the list view's NM_DBLCLK.
+bool DoubleClickItem(HWND dialog, int control, int index);
+// The index of the selected item of a list box, combo box or list view; -1 when none.
+int SelectedItem(HWND dialog, int control);
+// The texts of the items of a list box or combo box, in order.
+std::vector<std::string> ItemTexts(HWND dialog, int control);
+// The rows of a list view, each with the text of every column.
+std::vector<std::vector<std::string>> ListViewRows(HWND dialog, int control);
+// The id of the control of the dialog that has the keyboard focus (the combo box for the edit
+// inside it); 0 when the focus is not in the dialog.
+int FocusedControl(HWND dialog);
+
+// Records every dialog ("#32770") of this thread as it is destroyed, with the texts of its
+// controls (a progress bar's position as its text): for windows that come and go while the
+// test thread is busy, such as a progress window. One recorder at a time.
+struct SeenDialog {
+    HWND owner = nullptr;
+    std::string caption;
+    std::map<int, std::string> controls;  // control id -> text
+};
+class DialogRecorder {
+public:
+    DialogRecorder();
+    ~DialogRecorder();
+    DialogRecorder(const DialogRecorder&) = delete;
+    DialogRecorder& operator=(const DialogRecorder&) = delete;
+    const std::vector<SeenDialog>& seen() const { return seen_; }
+
+private:
+    static LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam);
+    HHOOK hook_ = nullptr;
+    std::vector<SeenDialog> seen_;
+};
 
 // The full path of a file given relative to this test program's folder ("/" or "\").
 std::string BesideThisProgram(const char* relativePath);

@@ -1,5 +1,6 @@
 // Smoke test of the real Kinovar.exe: it starts, shows its main window with title and menu,
-// answers the version command, and ends with status 0 when its window is closed.
+// answers the version command, asks its own question about a file it cannot read, and ends
+// with status 0 when its window is closed.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,6 +10,7 @@
 #include "resources/resource.h"
 #include "store/commands.h"
 #include "store/file.h"
+#include "store/resource_ids.h"
 
 namespace kvtest {
 namespace {
@@ -132,6 +134,38 @@ TEST(KinovarProgram, VersionCommandShowsTheVersionBoxOwnedByTheMainWindow) {
     ClickButton(box, IDOK);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitForExit(), 0);
+}
+
+TEST(KinovarProgram, AsksItsLoadQuestionAboutAFileItCannotRead) {
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof folder, folder), 0u);
+    std::string catalogue = std::string(folder) + "kv-not-a-catalogue.dat";
+    {
+        HANDLE f = CreateFileA(catalogue.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        char bytes[64] = "NotKinovar";
+        DWORD written = 0;
+        WriteFile(f, bytes, sizeof bytes, &written, nullptr);
+        CloseHandle(f);
+    }
+    Program program("\"" + catalogue + "\"");
+    ASSERT_TRUE(program.started());
+    HWND main = program.WaitForWindow("Movie");
+    ASSERT_NE(main, nullptr);
+    HWND question = program.WaitForWindow("#32770");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(WindowText(question), "Kinovar - kv-not-a-catalogue.dat");
+    char text[128] = {};
+    GetDlgItemTextA(question, IDC_ERRFILE_TEXT, text, sizeof text);
+    EXPECT_STREQ(text, "040 無効なファイルです");
+    EXPECT_EQ(GetWindow(question, GW_OWNER), main);
+    ClickButton(question, IDC_ERRFILE_ABANDON);
+    for (int i = 0; i < 200 && IsWindow(question); ++i) Sleep(20);
+    EXPECT_FALSE(IsWindow(question));
+    EXPECT_EQ(WindowText(main), "Kinovar");
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0);
+    DeleteFileA(catalogue.c_str());
 }
 
 }  // namespace

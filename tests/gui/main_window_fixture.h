@@ -1,14 +1,23 @@
-// A fixture with the real main window of Kinovar in this process: its class registered once,
-// a fresh window for every test, the Win32 platform's hooks pointing at it.
+// Fixtures with the real main window of Kinovar in this process, made by the program's own
+// start-up (StartProgram: the hooks of the core installed, the class registered, the window
+// shown), a fresh one for every test; and one with a catalogue open in it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/win32/win32_platform.h"
+#include <string>
+
 #include "base/messages.h"
+#include "base/win/shell_state.h"
+#include "gui/harness.h"
+#include "resources/resource.h"
 #include "shell/win/main_window.h"
+#include "shell/win/program_hooks.h"
 #include "shell/win/startup.h"
+#include "store/file.h"
+#include "store/model.h"
+#include "store/status.h"
 
 namespace kvtest {
 
@@ -26,20 +35,19 @@ inline void DrainMessages() {
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool registered = kv::RegisterMainWindowClass(GetModuleHandleA(nullptr));
-        ASSERT_TRUE(registered);
         kv::ModalDepth = 0;
-        kv::Win32PlatformHooks().restoreFocus = kv::FocusActivePane;
-        main = kv::CreateMainWindow(GetModuleHandleA(nullptr));
+        main = kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW);
         ASSERT_NE(main, nullptr);
-        ShowWindow(main, SW_SHOW);
         DrainMessages();
     }
 
     void TearDown() override {
-        if (IsWindow(main)) DestroyWindow(main);
+        if (IsWindow(main)) SendMessageA(main, WM_CLOSE, 0, 0);  // closes the catalogue too
         DrainMessages();
-        kv::Win32PlatformHooks().restoreFocus = nullptr;
+        kv::ReleaseSharedObjects();
+        kv::RemoveProgramHooks();
+        kv::Shell = kv::ShellState();  // no pane or window of this test left for the next
+        kv::StatusWord = 0;
     }
 
     // An edit control inside the main window, to hold the focus somewhere else.
@@ -49,6 +57,72 @@ protected:
     }
 
     HWND main = nullptr;
+};
+
+// The sample catalogue (62 films, made by kvtool's sample builder), opened in the main window
+// by command 40002 as the command line or a recent file would open it. Every test gets a fresh
+// copy; the sample itself is made once per test program.
+class CatalogueWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_FALSE(SamplePath().empty()) << "kvtool could not make the sample";
+        path = ScratchPath("catalogue.dat");
+        ASSERT_TRUE(CopyFileA(SamplePath().c_str(), path.c_str(), FALSE));
+        Open(path);
+        ASSERT_NE(kv::Catalogue.handle, kv::kNoFile);
+        ASSERT_EQ(kv::Model.movieCount, 62u);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        DeleteFileA(path.c_str());
+    }
+
+    // Opens a catalogue in the main window as command 40002 does.
+    void Open(const std::string& file) {
+        SendMessageA(main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(file.c_str()));
+    }
+
+    // A file in this test program's temporary folder.
+    static std::string ScratchPath(const char* name) {
+        char folder[MAX_PATH];
+        GetTempPathA(sizeof folder, folder);
+        return std::string(folder) + "kvgui-" + std::to_string(GetCurrentProcessId()) + "-" + name;
+    }
+
+    // The sample, made by running kvtool.exe once and deleted when the test program ends;
+    // empty when it could not be made.
+    static const std::string& SamplePath() {
+        struct Sample {
+            std::string path = MakeSample();
+            ~Sample() {
+                if (!path.empty()) DeleteFileA(path.c_str());
+            }
+        };
+        static const Sample sample;
+        return sample.path;
+    }
+
+    std::string path;
+
+private:
+    static std::string MakeSample() {
+        std::string out = ScratchPath("sample.dat");
+        std::string tool = BesideThisProgram(KV_KVTOOL_EXE);
+        std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION info{};
+        if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                            nullptr, nullptr, &si, &info))
+            return std::string();
+        WaitForSingleObject(info.hProcess, 60000);
+        DWORD code = 1;
+        GetExitCodeProcess(info.hProcess, &code);
+        CloseHandle(info.hThread);
+        CloseHandle(info.hProcess);
+        return code == 0 ? out : std::string();
+    }
 };
 
 }  // namespace kvtest

@@ -22,7 +22,7 @@ TEST_F(MainWindowTest, HasTheClassTitleAndMenuOfTheProgram) {
     EXPECT_EQ(GetWindowLongA(main, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     ASSERT_NE(GetMenu(main), nullptr);
     EXPECT_EQ(GetMenuItemCount(GetMenu(main)), 4);
-    EXPECT_EQ(kv::Win32PlatformHooks().mainWindow, main);
+    EXPECT_EQ(kv::Shell.main, main);
 }
 
 TEST_F(MainWindowTest, VersionCommandShowsMessageZero) {
@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, ExitCommandAndCloseEndTheMessageLoopWithZero) {
         EXPECT_EQ(kv::RunMessageLoop(main, nullptr), 0);
         KillTimer(nullptr, timer);
         EXPECT_FALSE(IsWindow(main));
-        EXPECT_EQ(kv::Win32PlatformHooks().mainWindow, nullptr);
+        EXPECT_EQ(kv::Shell.main, nullptr);
     }
 }
 

@@ -67,8 +67,8 @@ TEST_F(MainMenuTest, HoldsEveryCommandOfTheTableThatHasAMenuText) {
     const std::set<UINT> withoutText = {IDM_OPEN_PATH, IDC_TITLE_LIST, IDC_MEMO_PANE,
                                         IDM_TYPED_INDEX};
     std::set<UINT> expected;
-    for (const kv::CommandRow& row : kv::MainCommandTable) {
-        if (!withoutText.count(row.id)) expected.insert(row.id);
+    for (int i = 0; i < kv::kMainCommandCount; ++i) {
+        if (!withoutText.count(kv::MainCommandTable[i].id)) expected.insert(kv::MainCommandTable[i].id);
     }
     std::set<UINT> inMenu;
     for (const auto& item : items) inMenu.insert(item.first);

@@ -1,8 +1,6 @@
 // The platform seam over the Win32 API (ANSI functions; texts are CP932).
 #include "platform/win32/win32_platform.h"
 
-#include <windows.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -18,22 +16,6 @@ bool g_filesReady = false;
 HANDLE H(OsFile f) {
     if (f < 0 || f >= kMaxFiles || !g_filesReady) return INVALID_HANDLE_VALUE;
     return g_files[f];
-}
-
-// MessageBoxA owned by the main window. While a modal dialog is open the main window is
-// disabled; Wine enables a box's owner again when the box closes, which would leave the main
-// window usable under the dialog and move the activation to it. So a disabled owner is disabled
-// again and the window that was active before gets the activation back.
-int OwnedMessageBox(const char* text, const char* caption, UINT style) {
-    HWND owner = static_cast<HWND>(Win32PlatformHooks().mainWindow);
-    bool ownerDisabled = owner && !IsWindowEnabled(owner);
-    HWND active = GetActiveWindow();
-    int result = MessageBoxA(owner, text, caption, style);
-    if (ownerDisabled && IsWindow(owner) && IsWindowEnabled(owner)) {
-        EnableWindow(owner, FALSE);
-        if (active && IsWindow(active)) SetActiveWindow(active);
-    }
-    return result;
 }
 
 class Win32Platform : public Platform {
@@ -151,64 +133,45 @@ public:
         if (size) out[n < size ? n : size - 1] = 0;
     }
     void FatalExit(int status) override {
-        if (Win32PlatformHooks().releaseDrawingObjects) Win32PlatformHooks().releaseDrawingObjects();
+        User().ReleaseForExit();
         ExitProcess(static_cast<UINT>(status));
-    }
-};
-
-class Win32User : public UserPlatform {
-public:
-    int ShowBox(const char* text, const char* caption, uint32_t style) override {
-        return OwnedMessageBox(text, caption, style);
-    }
-    int ShowPlainBox(const char* text, const char* caption, uint32_t style) override {
-        HWND owner = GetFocus();
-        int r = MessageBoxA(owner, text, caption, style);
-        if (owner) SetFocus(owner);
-        return r;
-    }
-    void Beep() override { MessageBeep(0); }
-    void RestoreFocus() override {
-        if (Win32PlatformHooks().restoreFocus) {
-            Win32PlatformHooks().restoreFocus();
-        } else if (Win32PlatformHooks().mainWindow) {
-            SetFocus(static_cast<HWND>(Win32PlatformHooks().mainWindow));
-        }
-    }
-    void RequestClose() override {
-        if (Win32PlatformHooks().mainWindow)
-            PostMessageA(static_cast<HWND>(Win32PlatformHooks().mainWindow), WM_CLOSE, 0, 0);
-    }
-    int AskLoadError(const char* text, const char* caption) override {
-        if (Win32PlatformHooks().askLoadError) return Win32PlatformHooks().askLoadError(text, caption);
-        MessageBeep(0);
-        int r = OwnedMessageBox(text, caption, MB_YESNO | MB_DEFBUTTON2);
-        return r == IDYES ? kLoadForce : kLoadAbandon;
-    }
-    void ProgressOpen(const char* caption, const char* text) override {
-        if (Win32PlatformHooks().progressOpen) Win32PlatformHooks().progressOpen(caption, text);
-    }
-    void ProgressStep() override {
-        if (Win32PlatformHooks().progressStep) Win32PlatformHooks().progressStep();
-    }
-    void ProgressClose() override {
-        if (Win32PlatformHooks().progressClose) Win32PlatformHooks().progressClose();
-    }
-    void WaitCursor(bool on) override {
-        static HCURSOR previous = nullptr;
-        if (on) {
-            previous = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
-        } else {
-            SetCursor(previous ? previous : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
-        }
     }
 };
 
 }  // namespace
 
-Win32Hooks& Win32PlatformHooks() {
-    static Win32Hooks hooks;
-    return hooks;
+int OwnedMessageBox(HWND owner, const char* text, const char* caption, UINT style) {
+    bool ownerDisabled = owner && !IsWindowEnabled(owner);
+    HWND active = GetActiveWindow();
+    int result = MessageBoxA(owner, text, caption, style);
+    if (ownerDisabled && IsWindow(owner) && IsWindowEnabled(owner)) {
+        EnableWindow(owner, FALSE);
+        if (active && IsWindow(active)) SetActiveWindow(active);
+    }
+    return result;
+}
+
+int Win32User::ShowBox(const char* text, const char* caption, uint32_t style) {
+    return OwnedMessageBox(nullptr, text, caption, style);
+}
+
+int Win32User::ShowPlainBox(const char* text, const char* caption, uint32_t style) {
+    HWND owner = GetFocus();
+    int result = MessageBoxA(owner, text, caption, style);
+    if (owner && IsWindow(owner)) SetFocus(owner);
+    return result;
+}
+
+void Win32User::Beep() { MessageBeep(0); }
+
+void Win32User::WaitCursor(bool on) {
+    if (on) {
+        cursorBeforeWait_ = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+    } else {
+        SetCursor(cursorBeforeWait_ ? cursorBeforeWait_
+                                    : LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+        cursorBeforeWait_ = nullptr;
+    }
 }
 
 Platform* NativePlatform() {

@@ -2,7 +2,9 @@
 #include "shell/win/catalogue_window.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "base/win/shell_state.h"
 #include "resources/resource.h"
 #include "shell/command_line.h"
 #include "shell/win/command_handlers.h"
@@ -13,22 +15,15 @@ namespace kv {
 
 namespace {
 
-HWND g_main = nullptr;
-
 void SetTitle(char mark) {
     char title[300];
     WindowTitle(title, sizeof title, mark, CurrentPath);
-    if (g_main) SetWindowTextA(g_main, title);
+    if (Shell.main) SetWindowTextA(Shell.main, title);
 }
 
-void RefreshWindow() { SetTitle(' '); }
-
-// The compacted catalogue is opened again once the optimise command has returned.
-void Reopen(const char* path) {
-    static char posted[260];
-    std::snprintf(posted, sizeof posted, "%s", path);
-    if (g_main) PostMessageA(g_main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(posted));
-}
+// Where the optimiser's progress text is drawn, in client coordinates.
+constexpr int kProgressTextX = 8;
+constexpr int kProgressTextY = 8;
 
 }  // namespace
 
@@ -41,17 +36,46 @@ int CloseCatalogueWindow(int flags) {
     return result;
 }
 
-void InstallCatalogueHooks(HWND mainWindow) {
-    g_main = mainWindow;
-    FileHooks.closeCatalogue = CloseCatalogueWindow;
-    FileHooks.refreshWindow = RefreshWindow;
-    FileHooks.reopen = Reopen;
-}
-
 void OpenCatalogueFromPath(const char* path) {
     if (path && *path) OpenCatalogueAt(path);
 }
 
 void OnOpenPath(HWND, WPARAM, LPARAM lParam) { OpenCatalogueFromPath(reinterpret_cast<const char*>(lParam)); }
+
+void RefreshCatalogueWindow() { SetTitle(' '); }
+
+void GreyEditMenu() {
+    HMENU menu = Shell.main ? GetMenu(Shell.main) : nullptr;
+    if (!menu) return;
+    EnableMenuItem(menu, 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(Shell.main);
+}
+
+void DrawProgressText(const char* text) {
+    if (!Shell.main) return;
+    if (!text) {
+        InvalidateRect(Shell.main, nullptr, TRUE);
+        UpdateWindow(Shell.main);
+        return;
+    }
+    HDC dc = GetDC(Shell.main);
+    if (!dc) return;
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(192, 192, 192));
+    SetBkMode(dc, OPAQUE);
+    TextOutA(dc, kProgressTextX, kProgressTextY, text, static_cast<int>(std::strlen(text)));
+    ReleaseDC(Shell.main, dc);
+}
+
+void ReopenCatalogue(const char* path) {
+    // the command comes back after the optimise command has returned and freed its buffers
+    static char posted[260];
+    std::snprintf(posted, sizeof posted, "%s", path);
+    if (Shell.main) PostMessageA(Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(posted));
+}
+
+void StartFirstRegistration() {
+    if (Shell.main) SendMessageA(Shell.main, WM_COMMAND, IDM_REGISTER_MOVIE, 0);
+}
 
 }  // namespace kv

@@ -1,11 +1,13 @@
 // The main window's command table.
 #include "shell/win/command_table.h"
 
+#include <iterator>
+
 #include "resources/resource.h"
 
 namespace kv {
 
-const CommandRow MainCommandTable[kMainCommandCount] = {
+const CommandRow MainCommandTable[] = {
     {IDM_NEW, OnNewCatalogue},
     {IDM_OPEN, OnOpenCatalogue},
     {IDM_OPEN_PATH, OnOpenPath},
@@ -44,6 +46,7 @@ const CommandRow MainCommandTable[kMainCommandCount] = {
     {IDM_VERSION, OnVersion},
     {IDM_EXIT, OnExit},
 };
+static_assert(std::size(MainCommandTable) == kMainCommandCount, "every command is in the table");
 
 const CommandRow* FindCommand(const CommandRow* table, int count, unsigned id) {
     for (int i = 0; i < count; ++i) {

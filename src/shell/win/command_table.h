@@ -13,9 +13,10 @@ struct CommandRow {
     CommandHandler handler;
 };
 
+// Searched from the first row on. Its definition takes its size from its rows and checks it
+// against this count, so a lost row does not compile.
+extern const CommandRow MainCommandTable[];
 constexpr int kMainCommandCount = 37;
-// Searched from the first row on.
-extern const CommandRow MainCommandTable[kMainCommandCount];
 
 // The first row of the table with the id, or null.
 const CommandRow* FindCommand(const CommandRow* table, int count, unsigned id);

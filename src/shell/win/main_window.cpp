@@ -2,8 +2,9 @@
 // message that needs work calls one small routine.
 #include "shell/win/main_window.h"
 
-#include "platform/win32/win32_platform.h"
 #include "base/messages.h"
+#include "base/win/shell_state.h"
+#include "platform/platform.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/command_table.h"
 #include "store/status.h"
@@ -30,7 +31,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     switch (message) {
     case WM_NCCREATE:
         // boxes shown while the window is being created already have their owner
-        Win32PlatformHooks().mainWindow = window;
+        Shell.main = window;
         break;
     case WM_COMMAND:
         if (OnCommand(window, wParam, lParam)) return 0;
@@ -43,7 +44,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
-        if (Win32PlatformHooks().mainWindow == window) Win32PlatformHooks().mainWindow = nullptr;
+        if (Shell.main == window) Shell.main = nullptr;
         break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -59,7 +60,8 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
     wc.lpszMenuName = "MOVIE_MENU";
     wc.lpszClassName = kMainWindowClass;
-    return RegisterClassA(&wc) != 0;
+    // a second start-up in the same process (the tests) finds the class registered
+    return RegisterClassA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 HWND CreateMainWindow(HINSTANCE instance) {

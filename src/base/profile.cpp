@@ -1,5 +1,5 @@
 // The settings record in memory.
-#include "shell/profile.h"
+#include "base/profile.h"
 
 namespace kv {
 

@@ -1,8 +1,12 @@
-/* Control identifiers of the editing dialogs that the editing core names: the movie dialog
-   ADD_ITEM, the search window FIND (its completion controls) and the attribute question
-   $SELITEMATR. Plain #defines only, so that windres can read this file as well. */
-#ifndef KINOVAR_EDIT_EDIT_RESOURCE_H
-#define KINOVAR_EDIT_EDIT_RESOURCE_H
+/* Ids of the editing dialogs and menus (the movie dialog ADD_ITEM, memo, staff information,
+   aliases, item names, the genre tree, the attribute question $SELITEMATR) and of their
+   controls, shared by edit/win/edit.rc, the window procedures and the core routines that name
+   controls (the name completion also works in the search window FIND, whose controls it names
+   here). windres reads this file too, so it holds only plain #defines. Controls whose numbers
+   belong to a dialog's definition keep them; controls this program adds take numbers from
+   this subsystem's range, 2300 to 2399 (docs/dialogs.md). */
+#ifndef KINOVAR_EDIT_RESOURCE_IDS_H
+#define KINOVAR_EDIT_RESOURCE_IDS_H
 
 /* --- ADD_ITEM --- */
 #define IDC_ADDITEM_VIEWING_DATE 1002

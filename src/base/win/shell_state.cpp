@@ -1,0 +1,27 @@
+// The record of the program's windows.
+#include "base/win/shell_state.h"
+
+namespace kv {
+
+ShellState Shell;
+
+ShellState::ShellState() {
+    for (int i = 0; i < kPaneCount; ++i) panes[i].slot = static_cast<uint8_t>(i);
+}
+
+PaneRecord* PaneOfWindow(HWND window) {
+    if (!window) return nullptr;
+    for (PaneRecord& pane : Shell.panes) {
+        if (!pane.window) continue;
+        if (pane.window == window || IsChild(pane.window, window)) return &pane;
+    }
+    return nullptr;
+}
+
+void FocusActivePane() {
+    HWND target = Shell.activePane ? Shell.activePane->window : nullptr;
+    if (!target || !IsWindow(target)) target = Shell.main;
+    if (target) SetFocus(target);
+}
+
+}  // namespace kv

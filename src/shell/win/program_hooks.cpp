@@ -1,0 +1,40 @@
+// Connects the core to the program's windows.
+#include "shell/win/program_hooks.h"
+
+#include "browse/title_index.h"
+#include "platform/platform.h"
+#include "shell/win/catalogue_window.h"
+#include "shell/win/pending_hooks.h"
+#include "shell/win/program_user.h"
+#include "store/commands.h"
+#include "store/writer.h"
+
+namespace kv {
+
+void InstallProgramHooks() {
+    SetUser(ProgramUserSide());
+
+    FileHooks.closeCatalogue = CloseCatalogueWindow;
+    FileHooks.applyDisplay = ApplyDisplaySettings;
+    FileHooks.addRecentFile = AddRecentFile;
+    FileHooks.refreshWindow = RefreshCatalogueWindow;
+    FileHooks.afterOpen = ShowOpenedCatalogue;
+    FileHooks.greyEditMenu = GreyEditMenu;
+    FileHooks.progressText = DrawProgressText;
+    FileHooks.reopen = ReopenCatalogue;
+    FileHooks.startRegistration = StartFirstRegistration;
+    FileHooks.resetViews = ResetBrowseState;
+
+    StoreNotify.firstMovie = ShowFirstMovie;
+    StoreNotify.selectionAfterDelete = SelectionAfterDelete;
+    StoreNotify.afterDelete = RefreshAfterDelete;
+    StoreNotify.showMovie = ShowRestoredMovie;
+}
+
+void RemoveProgramHooks() {
+    SetUser(nullptr);
+    FileHooks = FileCommandHooks();
+    StoreNotify = StoreNotifications();
+}
+
+}  // namespace kv

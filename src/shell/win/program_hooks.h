@@ -1,0 +1,14 @@
+// The one routine that connects the core to the program's windows: the user side of the
+// platform seam, the store's file-command hooks and its change notifications.
+#pragma once
+
+namespace kv {
+
+// Installs every hook the core calls, none left empty (those whose windows are not built yet
+// get their routine from pending_hooks.cpp). Called at start-up before the main window exists.
+void InstallProgramHooks();
+
+// Takes them all out again (tests that leave the program's windows behind).
+void RemoveProgramHooks();
+
+}  // namespace kv

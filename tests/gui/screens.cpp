@@ -1,0 +1,71 @@
+// gui_screens.exe NAME: shows one window of the program over a real main window, prints the
+// window's place on the screen ("x y width height") once it is up, and keeps it open until the
+// process is ended, so that scripts/screenshots can take its picture. Every window that has a
+// screenshot in docs/screenshots/ has a row in kScreens.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "base/win/shell_state.h"
+#include "shell/win/startup.h"
+#include "store/win/load_dialogs.h"
+
+namespace {
+
+// Runs the message loop until the process is ended.
+void Wait() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// Prints the place of the active window (the one just shown), once.
+void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    RECT r;
+    HWND shown = GetActiveWindow();
+    if (!shown || !GetWindowRect(shown, &r)) return;
+    std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    std::fflush(stdout);
+}
+
+void ShowLoadError() {
+    kv::RunLoadErrorDialog("041 データ・エラー[重傷] (0x1F40)", "Kinovar - sample.dat");
+    Wait();
+}
+
+void ShowLoadProgress() {
+    kv::OpenLoadProgress("Kinovar - sample.dat", "有効なレコードを検索しています");
+    for (int i = 0; i < 40; ++i) kv::StepLoadProgress();
+    Wait();
+}
+
+struct Screen {
+    const char* name;  // the screenshot's file name, without ".png"
+    void (*show)();
+};
+const Screen kScreens[] = {
+    {"err_file", ShowLoadError},
+    {"err_recov", ShowLoadProgress},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && !std::strcmp(argv[1], "list")) {
+        for (const Screen& s : kScreens) std::printf("%s\n", s.name);
+        return 0;
+    }
+    for (const Screen& s : kScreens) {
+        if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
+        if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
+        SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
+        s.show();
+        return 0;
+    }
+    std::fprintf(stderr, "usage: gui_screens list | NAME\n");
+    return 2;
+}
