@@ -13,6 +13,27 @@ namespace {
 // The half-width middle dot that joins the types of a merged label.
 const char kLabelJoiner[] = "･";
 
+// Copies at most `limit` bytes of s by whole characters as the pane is to show them: a control
+// byte (a damaged file may hold one) becomes a blank, so that only the pane's own line breaks
+// start lines, and a lead byte without its trail byte is left out. Returns the bytes written.
+size_t CopyShown(char* out, const char* s, size_t n, size_t limit) {
+    size_t in = 0, written = 0;
+    while (in < n && s[in]) {
+        unsigned char c = static_cast<unsigned char>(s[in]);
+        bool pair = IsLeadByte(c) && in + 1 < n && s[in + 1] != 0;
+        if (IsLeadByte(c) && !pair) break;
+        size_t length = pair ? 2 : 1;
+        if (written + length > limit) break;
+        for (size_t k = 0; k < length; ++k) {
+            unsigned char b = static_cast<unsigned char>(s[in + k]);
+            out[written + k] = b < 0x20 ? ' ' : static_cast<char>(b);
+        }
+        written += length;
+        in += length;
+    }
+    return written;
+}
+
 struct Annotation {
     const char* text = nullptr;
     uint32_t length = 0;
@@ -25,8 +46,7 @@ public:
         : b_(b), movie_(movie), font_(font) {
         charWidth_ = font.charWidth > 0 ? font.charWidth : 1;
         columns_ = usableWidth > 0 ? usableWidth / charWidth_ : 0;
-        delimiter_ = delimiter ? delimiter : "";
-        delimiterLength_ = static_cast<int>(WholeCharPrefix(delimiter_, 2));
+        delimiterLength_ = static_cast<int>(CopyShown(delimiter_, delimiter ? delimiter : "", 2, 2));
         if (record.staffMemoLength > 0 && record.staffMemoLength <= record.infoLength) {
             block_ = reinterpret_cast<const uint8_t*>(record.text) + (record.infoLength - record.staffMemoLength);
             blockLength_ = record.staffMemoLength;
@@ -72,19 +92,13 @@ private:
     // The person's name, then "(annotation)" when the entry has one.
     void MakeNameText(int entry) {
         const char* name = NameOf(StaffPerson(movie_, entry));
-        size_t n = WholeCharPrefix(name, kNameRoom);
-        std::memcpy(nameText_, name, n);
+        size_t n = CopyShown(nameText_, name, kNameRoom, kNameRoom);
         nameLength_ = static_cast<int>(n);
         Annotation a = AnnotationOf(entry);
         if (a.text) {
             // an annotation ending in half a character must not swallow the ")"
-            char memo[kMaxStaffMemoText + 1];
-            std::memcpy(memo, a.text, a.length);
-            memo[a.length] = 0;
-            size_t m = WholeCharPrefix(memo, a.length);
             nameText_[n++] = '(';
-            std::memcpy(nameText_ + n, memo, m);
-            n += m;
+            n += CopyShown(nameText_ + n, a.text, a.length, kMaxStaffMemoText);
             nameText_[n++] = ')';
         }
         nameText_[n] = 0;
@@ -116,8 +130,9 @@ private:
         started_ = true;
         const char* name = DefinitionName(&Model.staffTypes, type);
         int room = columns_ - 3;
-        size_t n = WholeCharPrefix(name, room > 0 ? static_cast<size_t>(room) : 0);
-        b_->staff.Append(name, n);
+        char shown[kMaxDefinitionName + 1];
+        size_t n = CopyShown(shown, name, sizeof shown - 1, room > 0 ? static_cast<size_t>(room) : 0);
+        b_->staff.Append(shown, n);
         int label = static_cast<int>(n);
         if (delimiterLength_ > 0) {
             int run = RunLength(entry);
@@ -126,11 +141,13 @@ private:
                 int other = RunLength(j);
                 if (!merged[j] && other == run && SameRun(entry, j, run)) {
                     const char* otherName = DefinitionName(&Model.staffTypes, StaffType(movie_, j));
-                    int length = static_cast<int>(std::strlen(otherName));
+                    char otherShown[kMaxDefinitionName + 1];
+                    int length = static_cast<int>(
+                        CopyShown(otherShown, otherName, sizeof otherShown - 1, sizeof otherShown - 1));
                     int joiner = static_cast<int>(sizeof kLabelJoiner - 1);
                     if (label + joiner + length + 1 + nameTextLength_ > columns_) break;
                     b_->staff.Append(kLabelJoiner);
-                    b_->staff.Append(otherName, static_cast<size_t>(length));
+                    b_->staff.Append(otherShown, static_cast<size_t>(length));
                     label += joiner + length;
                     for (int k = 0; k < other; ++k) merged[j + k] = true;
                 }
@@ -193,7 +210,7 @@ private:
     PaneFont font_;
     int charWidth_ = 1;
     int columns_ = 0;
-    const char* delimiter_ = "";
+    char delimiter_[3] = {};
     int delimiterLength_ = 0;
     const uint8_t* block_ = nullptr;
     uint32_t blockLength_ = 0;

@@ -322,6 +322,20 @@ TEST_F(MovieDisplayTest, ALongNameWrapsUnderTheLabelByWholeCharacters) {
     EXPECT_EQ(d.hits[3].bottom, 4 * 14);
 }
 
+TEST_F(MovieDisplayTest, ControlBytesAndHalfCharactersOfADamagedFileStartNoLine) {
+    Handle broken = AddPerson("ｺﾜﾚ", "改\r\n行");
+    Handle cut = AddPerson("ｷﾚ", "名\x82");
+    in.staffNameDelimiter = "･";
+    MovieDisplay d = Show(Movie("題", {{kCast, broken}, {kCast, cut}, {kDirector, kurosawa}}));
+    EXPECT_STREQ(d.staffText, "出演:改  行･名\r\n監督:黒澤明");
+    EXPECT_EQ(d.staffLines, 2);
+    EXPECT_EQ(d.hits[1].right - d.hits[1].left, 2 * 6);
+    // a delimiter of half a character is none
+    in.staffNameDelimiter = "\x82";
+    d = Show(Movie("題", {{kCast, mifune}, {kCast, shimura}}));
+    EXPECT_STREQ(d.staffText, "出演:三船敏郎\r\n     志村喬");
+}
+
 TEST_F(MovieDisplayTest, TheStaffHitListFindsThePersonUnderAPoint) {
     in.staffNameDelimiter = "･";
     MovieDisplay d = Show(Movie("題", {{kDirector, kurosawa}, {kCast, mifune, "菊千代"}, {kCast, shimura}}));
