@@ -21,4 +21,9 @@ struct DisplayBuffers {
 int BuildStaffText(DisplayBuffers* b, MovieNode* movie, const CurrentRecord& record, const char* delimiter,
                    int usableWidth, const PaneFont& font);
 
+// The store removed a movie (the displayed one is then none), or stored a rewritten movie as a
+// new node (the displayed one again when it was removed as `previous`).
+void DisplayedMovieRemoved(Handle movie);
+void DisplayedMovieRewritten(Handle movie, Handle previous);
+
 }  // namespace kv

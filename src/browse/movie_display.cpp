@@ -8,6 +8,7 @@
 #include "base/text.h"
 #include "browse/display_texts.h"
 #include "browse/history.h"
+#include "browse/title_index.h"
 #include "store/status.h"
 
 namespace kv {
@@ -19,6 +20,8 @@ DisplayBuffers g_buffers[2];
 int g_front = 0;
 Handle g_displayed = kNull;
 int g_sourcePane = -1;
+// The displayed movie when the store announced its removal, until its rewrite names it.
+Handle g_removedDisplayed = kNull;
 // The detail record is read here first, so that a failed read leaves CurrentRecordArea alone.
 CurrentRecord g_readRecord;
 
@@ -201,6 +204,7 @@ void Commit(const DisplayInputs& in, uint8_t staffPaneLines, MovieDisplay* out) 
 }  // namespace
 
 int PrepareMovieDisplay(Handle movie, int sourcePane, const DisplayInputs& in, MovieDisplay* out) {
+    ListenIndexesToStore();
     if (movie == kNull || !in.options) return kDisplayNothing;
     if (StatusWord & kStatusMemoEditing) return kDisplayNothing;
     if (ReadMovieInfo(&g_readRecord, movie, 0)) return kDisplayFailed;
@@ -237,8 +241,21 @@ Handle DisplayedMovie() { return g_displayed; }
 int DisplayedSourcePane() { return g_sourcePane; }
 PackedDate DisplayedViewingDate() { return g_displayed != kNull ? MovieDate(At<MovieNode>(g_displayed)) : 0; }
 
+void DisplayedMovieRemoved(Handle movie) {
+    if (movie == kNull || movie != g_displayed) return;
+    g_removedDisplayed = movie;
+    g_displayed = kNull;
+}
+
+void DisplayedMovieRewritten(Handle movie, Handle previous) {
+    if (previous == kNull || previous != g_removedDisplayed) return;
+    g_displayed = movie;
+    g_removedDisplayed = kNull;
+}
+
 void ClearMovieDisplay() {
     g_displayed = kNull;
+    g_removedDisplayed = kNull;
     g_sourcePane = -1;
     for (DisplayBuffers& b : g_buffers) {
         b.title.Clear();

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "browse/index_grid.h"
+#include "browse/display_texts.h"
 #include "browse/movie_display.h"
 #include "base/text.h"
+#include "store/changes.h"
 #include "store/status.h"
 
 namespace kv {
@@ -169,6 +171,7 @@ uint32_t IdentifierFromHint(const IndexAccessors& index, int slot, uint32_t hint
 }  // namespace
 
 SlotSelection SelectTitleSlot(int slot, uint32_t hint, const IndexListEnv& env) {
+    ListenIndexesToStore();
     SlotSelection r;
     TitleFilter filter = CurrentTitleFilter(env.genre2FollowsGenre1);
     const IndexAccessors& index = kTitleIndex;
@@ -202,6 +205,7 @@ SlotSelection SelectTitleSlot(int slot, uint32_t hint, const IndexListEnv& env) 
 }
 
 SlotSelection SelectPersonSlot(int slot, uint32_t hint, const IndexListEnv& env) {
+    ListenIndexesToStore();
     SlotSelection r;
     TitleFilter filter = CurrentTitleFilter(env.genre2FollowsGenre1);
     const IndexAccessors& index = kPersonIndex;
@@ -301,7 +305,42 @@ int IndexCaption(char* out, int size, bool personIndex, const TitleFilter& filte
     return n;
 }
 
+namespace {
+
+// The title index's selection when the store announced its removal: a rewrite then names it as
+// the previous node of the movie's new one.
+Handle g_removedSelection = kNull;
+
+void HearStoreChange(StoreChange change, Handle movie, Handle previous) {
+    switch (change) {
+    case kCatalogueReset:
+        ResetBrowseState();
+        break;
+    case kMovieRemoved:
+        if (TitleRecord.selected == movie) {
+            TitleRecord.selected = kNull;
+            g_removedSelection = movie;
+        }
+        DisplayedMovieRemoved(movie);
+        break;
+    case kMovieChanged:
+        if (previous != kNull && previous == g_removedSelection) {
+            TitleRecord.selected = movie;
+            g_removedSelection = kNull;
+        }
+        DisplayedMovieRewritten(movie, previous);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+bool ListenIndexesToStore() { return SubscribeStoreChanges(HearStoreChange); }
+
 void ResetBrowseState() {
+    g_removedSelection = kNull;
     GenreFilter = 0;
     TitleRecord = IndexRecord();
     PersonRecord = IndexRecord();

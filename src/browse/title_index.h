@@ -181,8 +181,14 @@ struct CaptionMetrics {
 // heading is centred with leading blanks (at least one). Returns the length written.
 int IndexCaption(char* out, int size, bool personIndex, const TitleFilter& filter, const CaptionMetrics& m);
 
-// Forgets everything the indexes and the display keep about the catalogue (before the model
-// is wiped): the filter, both records, the index letters and grid, the displayed movie.
+// Forgets everything the indexes and the display keep about the catalogue: the filter, both
+// records, the index letters and grid, the displayed movie.
 void ResetBrowseState();
+// Subscribes the indexes and the display to the store's changes (store/changes.h; the slot
+// selections and the display do it too): a reset of the model forgets everything as
+// ResetBrowseState does; a removed movie is no longer the title index's selection nor the
+// displayed movie, and a rewritten one is both again as its new node. False only when the
+// store's table of observers is full.
+bool ListenIndexesToStore();
 
 }  // namespace kv

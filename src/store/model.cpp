@@ -1,9 +1,10 @@
 // Slot lists, persons, appearances and alias groups of the catalogue model.
 #include "store/model.h"
 
-#include "index/production_year.h"
 #include "index/reading.h"
 #include "base/messages.h"
+#include "store/changes.h"
+#include "store/productions.h"
 
 namespace kv {
 
@@ -38,6 +39,7 @@ void ResetModel() {
     Model.personItems = {kNull, kUsageItemDefined, kUsageItemUsed, 0x0F, kPersonItemBit};
     ResetFontList();
     ClearKnownProductions();
+    AnnounceStoreChange(kCatalogueReset);
 }
 
 int SlotOfNames(const char* names) { return SlotOfKey(static_cast<unsigned char>(names[0])); }

@@ -202,7 +202,8 @@ struct CatalogueModel {
 extern CatalogueModel Model;
 
 // Empties the model: arena wiped, tables, lists and counters cleared, the font list reduced to
-// the built-in face, the year and country lists emptied.
+// the built-in face, the year and country lists emptied; then kCatalogueReset is announced
+// (store/changes.h).
 void ResetModel();
 
 // ---------------------------------------------------------------------------------------------

@@ -473,6 +473,29 @@ TEST_F(MovieDisplayTest, DisplayingRecordsHistoryAndFollowsTheMemoEditing) {
     EXPECT_EQ(d.panes[kPaneMemo].width, 300);
 }
 
+TEST_F(MovieDisplayTest, TheDisplayAndTheSelectionFollowTheStoresChanges) {
+    Handle a = Movie("甲", {{kDirector, kurosawa}}, "", 0, nullptr, "甲のメモ");
+    Handle b = Movie("乙");
+    Show(a);
+    TitleRecord.selected = a;
+    Handle rewritten = RewriteWithMemo(a, 20);
+    ASSERT_NE(rewritten, kNull);
+    EXPECT_EQ(DisplayedMovie(), rewritten);
+    EXPECT_EQ(TitleRecord.selected, rewritten);
+    MovieDisplay d;
+    EXPECT_EQ(RelayoutMovieDisplay(in, &d), kDisplayShown);
+
+    sys.QueueAnswer(kIdYes);
+    DeleteMovie(rewritten);
+    EXPECT_EQ(DisplayedMovie(), kNull);
+    EXPECT_EQ(TitleRecord.selected, kNull);
+    EXPECT_EQ(RelayoutMovieDisplay(in, &d), kDisplayNothing);
+    // another movie's rewrite does not bring the deleted one back
+    RewriteWithMemo(b, 10);
+    EXPECT_EQ(DisplayedMovie(), kNull);
+    EXPECT_EQ(TitleRecord.selected, kNull);
+}
+
 TEST_F(MovieDisplayTest, TheImageButtonFollowsTheImageName) {
     MovieSpec spec;
     spec.reading = "ｶﾞｿﾞｳ";

@@ -364,9 +364,8 @@ TEST_F(TitleIndexTest, TheStoreResetMakesTheIndexesForgetTheModel) {
     GenreFilter = 0x10;
     PersonRecord.slot = 7;
     SetTypedGridCells(true);
-    FileHooks.resetViews = ResetBrowseState;
+    ASSERT_TRUE(ListenIndexesToStore());
     ResetStore();
-    FileHooks = FileCommandHooks();
     EXPECT_EQ(GenreFilter, 0);
     EXPECT_EQ(TitleRecord.selected, kNull);
     EXPECT_EQ(TitleRecord.slot, 0);

@@ -1,6 +1,7 @@
 // Connects the core to the program's windows.
 #include "shell/win/program_hooks.h"
 
+#include "browse/history.h"
 #include "browse/title_index.h"
 #include "platform/platform.h"
 #include "shell/win/catalogue_window.h"
@@ -23,12 +24,15 @@ void InstallProgramHooks() {
     FileHooks.progressText = DrawProgressText;
     FileHooks.reopen = ReopenCatalogue;
     FileHooks.startRegistration = StartFirstRegistration;
-    FileHooks.resetViews = ResetBrowseState;
 
     StoreNotify.firstMovie = ShowFirstMovie;
     StoreNotify.selectionAfterDelete = SelectionAfterDelete;
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
+
+    // the windows that hold movies hear of the store's changes (store/changes.h)
+    ListenToStore();
+    ListenIndexesToStore();
 }
 
 void RemoveProgramHooks() {
