@@ -281,10 +281,19 @@ void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? s
 void PosixPlatform::FreeMemory(void* p) { std::free(p); }
 
 LocalDate PosixPlatform::Today() {
+    // localtime_r works through the time-zone rules on every call, and a load asks for the
+    // date with every production year it reads: within one second the date read last is the
+    // date.
+    static std::time_t readAt = -1;
+    static LocalDate date{};
     std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    if (t != readAt) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        date = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+        readAt = t;
+    }
+    return date;
 }
 
 void PosixPlatform::ProgramPath(char* out, uint32_t size) {
