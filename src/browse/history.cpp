@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "browse/title_index.h"
 #include "store/changes.h"
 #include "store/model.h"
 
@@ -60,7 +61,7 @@ Handle StepHistory(int direction) {
     return DisplayHistory.entries[at];
 }
 
-HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount, const TitleFilter& filter) {
+HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount) {
     HistoryStep step{};
     step.list = -1;
     step.movie = StepHistory(direction);
@@ -80,7 +81,7 @@ HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount,
     }
     const MovieNode* m = At<MovieNode>(step.movie);
     step.slot = SlotOfNames(m->names);
-    step.passesGenreFilter = PassesGenreFilter(m, filter);
+    step.passesGenreFilter = PassesGenreFilter(m);
     return step;
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "browse/title_index.h"
 #include "store/arena.h"
 
 namespace kv {
@@ -61,8 +60,7 @@ struct HistoryStep {
 // Steps back (-1) or forward (+1) and says where the movie is to be shown: in the first list
 // (in the order given: staff movie list, search window, calendar) that lists it, selected
 // there so that the list displays it; else in the title index. The step is already the
-// current entry, so showing it records nothing new. `filter` is the title index's filter in
-// force.
-HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount, const TitleFilter& filter);
+// current entry, so showing it records nothing new.
+HistoryStep WalkHistory(int direction, const ListedMovies* lists, int listCount);
 
 }  // namespace kv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "browse/title_index.h"
 #include "base/messages.h"
 #include "index/dates.h"
 #include "platform/platform.h"
@@ -196,7 +197,7 @@ SearchOutcome CoStaffWalk(const SearchQuery& q, Hits* hits) {
             const AppearanceLink* link = At<AppearanceLink>(l);
             if (!TypeQualifies(link->staffType, q.subItem) || !seen.Insert(link->movie)) continue;
             MovieNode* m = At<MovieNode>(link->movie);
-            if (genre && !PassesGenreFilter(m, q.titleFilter)) continue;
+            if (genre && !PassesGenreFilter(m)) continue;
             if (HoldsOtherSearchers(m, list, q.subItem, 1)) hits->Add(link->movie, 0);
         }
     }
@@ -219,7 +220,7 @@ Verdict TestStaffMemos(const SearchQuery& q) {
 
 Verdict TestMovie(const SearchQuery& q, Handle h, uint32_t* key) {
     MovieNode* m = At<MovieNode>(h);
-    if ((q.flags & kSearchGenreFilter) && !PassesGenreFilter(m, q.titleFilter)) return kSkip;
+    if ((q.flags & kSearchGenreFilter) && !PassesGenreFilter(m)) return kSkip;
     int target = TargetIndexOf(q.flags);
     switch (target) {
     case kTargetYear:

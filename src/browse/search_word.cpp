@@ -136,7 +136,6 @@ int ParseSearchWord(const SearchRequest& request, SearchQuery* out) {
     uint32_t flags = request.targetFlags;
     out->subItem = request.subItem;
     out->searchers = request.searchers;
-    out->titleFilter = request.titleFilter;
     if (request.options.currentGenre) flags |= kSearchGenreFilter;
     int target = TargetIndexOf(flags);
     if (target == kTargetCoStaff) {

@@ -13,7 +13,6 @@
 #include <cstdint>
 
 #include "browse/search_targets.h"
-#include "browse/title_index.h"
 
 namespace kv {
 
@@ -53,7 +52,6 @@ struct SearchRequest {
     SearchOptions options;
     uint8_t subItem = 0;         // the chosen `SubItem` code
     const SearcherList* searchers = nullptr;  // the co-staff target's list
-    TitleFilter titleFilter;     // the title index's filter in force, for currentGenre
 };
 
 // A parsed search: what the engine runs.
@@ -62,7 +60,6 @@ struct SearchQuery {
     ValueRange range = {0, 0, 0};
     uint8_t subItem = 0;
     const SearcherList* searchers = nullptr;
-    TitleFilter titleFilter;     // what kSearchGenreFilter keeps
     int wordLength = 0;
     char word[kMaxSearchWord + 1] = {};
 };

@@ -13,7 +13,6 @@
 
 namespace kv {
 
-uint16_t GenreFilter = 0;
 IndexRecord TitleRecord;
 IndexRecord PersonRecord;
 
@@ -173,7 +172,7 @@ uint32_t IdentifierFromHint(const IndexAccessors& index, int slot, uint32_t hint
 SlotSelection SelectTitleSlot(int slot, uint32_t hint, const IndexListEnv& env) {
     ListenIndexesToStore();
     SlotSelection r;
-    TitleFilter filter = CurrentTitleFilter(env.genre2FollowsGenre1);
+    TitleFilter filter = CurrentTitleFilter();
     const IndexAccessors& index = kTitleIndex;
     Handle first = FirstVisibleEntry(index, slot, filter);
     if (first == kNull) {
@@ -207,7 +206,7 @@ SlotSelection SelectTitleSlot(int slot, uint32_t hint, const IndexListEnv& env) 
 SlotSelection SelectPersonSlot(int slot, uint32_t hint, const IndexListEnv& env) {
     ListenIndexesToStore();
     SlotSelection r;
-    TitleFilter filter = CurrentTitleFilter(env.genre2FollowsGenre1);
+    TitleFilter filter = CurrentTitleFilter();
     const IndexAccessors& index = kPersonIndex;
     Handle first = FirstVisibleEntry(index, slot, filter);
     if (first == kNull) {

@@ -11,11 +11,11 @@
 
 namespace kv {
 
-// The title index's genre filter (0 = none), composed by the genre tree:
+// The title index's genre filter is `GenreFilter` (store/model.h, where the genre tree that
+// composes it can reach it), 0 = none:
 //   bits 0-3  genre 2 number (0 = none)      bits 4-7  genre 1 number (0 = none)
 //   0x2000    genre 1 with any genre 2       0x4000    genre 1 with no genre 2
 //   0x8000    a genre node is selected
-extern uint16_t GenreFilter;
 enum : uint16_t {
     kFilterAnyGenre2 = 0x2000,
     kFilterNoGenre2 = 0x4000,
@@ -28,21 +28,22 @@ inline bool FilterNamesOneGenre(uint16_t filter) {
     return (filter & kFilterGenreNode) && !(filter & kFilterNoGenre2);
 }
 
-// The filter as the visible-title test reads it: the filter word and the setting that makes a
+// The filter as the visible-title test reads it: the filter word and the option that makes a
 // genre 2 count only under its own genre 1 (the options' "ジャンル１に従属").
 struct TitleFilter {
     uint16_t word = 0;
     bool genre2FollowsGenre1 = false;
 };
-// The filter in force: GenreFilter with the caller's setting.
-inline TitleFilter CurrentTitleFilter(bool genre2FollowsGenre1) { return {GenreFilter, genre2FollowsGenre1}; }
+// The filter in force: GenreFilter with GenreFilterFollowsGenre1.
+inline TitleFilter CurrentTitleFilter() { return {GenreFilter, GenreFilterFollowsGenre1}; }
 
-// Whether the title index shows the movie under the filter.
+// Whether the title index shows the movie under the filter (by default the one in force).
 bool PassesGenreFilter(const MovieNode* movie, const TitleFilter& filter);
+inline bool PassesGenreFilter(const MovieNode* movie) { return PassesGenreFilter(movie, CurrentTitleFilter()); }
 // The n-th movie (from 0) of a slot list that passes the filter, or kNull.
-Handle NthVisibleMovie(Handle list, int n, const TitleFilter& filter);
+Handle NthVisibleMovie(Handle list, int n, const TitleFilter& filter = CurrentTitleFilter());
 // The first slot with a visible movie, or -1.
-int FirstVisibleMovieSlot(const TitleFilter& filter);
+int FirstVisibleMovieSlot(const TitleFilter& filter = CurrentTitleFilter());
 // The n-th person (from 0) of a slot list that has appearances, or kNull.
 Handle NthVisiblePerson(Handle list, int n);
 int FirstVisiblePersonSlot();
@@ -118,7 +119,6 @@ IndexFill FillIndexList(const IndexAccessors& index, Handle first, uint32_t iden
 
 // What the window passes to a slot selection.
 struct IndexListEnv {
-    bool genre2FollowsGenre1 = false;  // the settings value
     bool genreTreeOpen = false;
     int listCharWidth = 0;             // the index list font's average character width
     IndexListView* view = nullptr;     // the list box; used only when that index is shown

@@ -41,6 +41,7 @@ void SetCurrentPath(const char* path) { CopyWholeChars(CurrentPath, path, sizeof
 void WipeClosedCatalogue() {
     ResetModel();
     CatalogueSize = 0;
+    GenreFilter = 0;
 }
 
 }  // namespace
@@ -72,6 +73,7 @@ void ResetStore() {
     StatusWord = 0;
     ResetModel();
     CatalogueSize = 0;
+    GenreFilter = 0;
 }
 
 void ApplyOpenedFile() {

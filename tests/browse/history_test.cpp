@@ -21,7 +21,7 @@ public:
     // The movies reached by walking one way until the walk stops.
     static std::vector<Handle> Walk(int direction) {
         std::vector<Handle> seen;
-        for (HistoryStep s; (s = WalkHistory(direction, nullptr, 0, {})).movie != kNull;) seen.push_back(s.movie);
+        for (HistoryStep s; (s = WalkHistory(direction, nullptr, 0)).movie != kNull;) seen.push_back(s.movie);
         return seen;
     }
     static Handle Current() { return DisplayHistory.entries[DisplayHistory.current]; }
@@ -30,9 +30,9 @@ public:
 TEST_F(HistoryTest, AnEmptyHistoryGoesNowhere) {
     EXPECT_FALSE(CanStepHistory(-1));
     EXPECT_FALSE(CanStepHistory(+1));
-    HistoryStep s = WalkHistory(-1, nullptr, 0, {});
+    HistoryStep s = WalkHistory(-1, nullptr, 0);
     EXPECT_EQ(s.movie, kNull);
-    EXPECT_EQ(WalkHistory(+1, nullptr, 0, {}).movie, kNull);
+    EXPECT_EQ(WalkHistory(+1, nullptr, 0).movie, kNull);
     EXPECT_EQ(DisplayHistory.current, 0);
 }
 
@@ -54,8 +54,8 @@ TEST_F(HistoryTest, TheWalkStopsAtBothEnds) {
 
     // back twice, then a new movie: it follows the newest, and forward is disabled
     Walk(-1);
-    WalkHistory(+1, nullptr, 0, {});
-    WalkHistory(+1, nullptr, 0, {});
+    WalkHistory(+1, nullptr, 0);
+    WalkHistory(+1, nullptr, 0);
     EXPECT_EQ(Current(), m[4]);
     RecordInHistory(m[19]);
     EXPECT_EQ(Current(), m[19]);
@@ -69,8 +69,8 @@ TEST_F(HistoryTest, TheWalkStopsAtBothEnds) {
 TEST_F(HistoryTest, DeletedMoviesLeaveTheWalk) {
     std::vector<Handle> m = Movies(4);
     for (Handle h : {m[0], m[1], m[2], m[1], m[3], m[2]}) RecordInHistory(h);
-    WalkHistory(-1, nullptr, 0, {});
-    WalkHistory(-1, nullptr, 0, {});
+    WalkHistory(-1, nullptr, 0);
+    WalkHistory(-1, nullptr, 0);
     ASSERT_EQ(Current(), m[1]);
     Delete(m[2]);  // in the history twice, once as the newest
     // the rest packed in order; newest and current the last one kept
@@ -102,31 +102,33 @@ TEST_F(HistoryTest, AStepIsShownByTheFirstListThatListsIt) {
     Handle calendar[] = {m[1]};
     ListedMovies lists[] = {{staffList, 2, 4}, {search, 2, 8}, {calendar, 1, 4}};
 
-    HistoryStep s = WalkHistory(-1, lists, 3, {});
+    HistoryStep s = WalkHistory(-1, lists, 3);
     EXPECT_EQ(s.movie, m[2]);
     EXPECT_EQ(s.list, 0);
     EXPECT_EQ(s.entry, 0u);
-    s = WalkHistory(-1, lists, 3, {});
+    s = WalkHistory(-1, lists, 3);
     EXPECT_EQ(s.movie, m[1]);
     EXPECT_EQ(s.list, 0);  // the staff movie list comes first
     EXPECT_EQ(s.entry, 1u);
     lists[0] = {nullptr, 0, 4};  // the staff movie list closed
-    s = WalkHistory(-1, lists, 3, {});
+    s = WalkHistory(-1, lists, 3);
     EXPECT_EQ(s.movie, m[0]);
     EXPECT_EQ(s.list, 1);
     EXPECT_EQ(s.entry, 0u);
 
     // listed nowhere: the title index shows its slot; the genre filter is looked at
-    for (int i = 0; i < 3; ++i) WalkHistory(+1, lists, 3, {});
+    for (int i = 0; i < 3; ++i) WalkHistory(+1, lists, 3);
     ASSERT_EQ(Current(), other);
-    WalkHistory(-1, lists, 3, {});
-    s = WalkHistory(+1, lists, 3, {0x20, false});  // genre 2 of level 1; the movie has none
+    WalkHistory(-1, lists, 3);
+    GenreFilter = 0x20;  // genre 2 of level 1; the movie has none
+    s = WalkHistory(+1, lists, 3);
+    GenreFilter = 0;
     EXPECT_EQ(s.movie, other);
     EXPECT_EQ(s.list, -1);
     EXPECT_EQ(s.slot, 15);
     EXPECT_FALSE(s.passesGenreFilter);
-    WalkHistory(-1, lists, 3, {});
-    s = WalkHistory(+1, lists, 3, {});
+    WalkHistory(-1, lists, 3);
+    s = WalkHistory(+1, lists, 3);
     EXPECT_TRUE(s.passesGenreFilter);
 }
 

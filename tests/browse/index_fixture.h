@@ -93,6 +93,7 @@ inline std::vector<std::string> LinesOf(const std::string& text) {
 // Resets what the browsing code and the model keep.
 inline void ResetBrowsing() {
     StatusWord = 0;
+    GenreFilterFollowsGenre1 = false;
     ResetModel();
     ResetBrowseState();
 }

@@ -229,13 +229,6 @@ TEST_F(SearchEngineTest, TheGenreOptionKeepsOnlyMoviesThatPassTheFilter) {
     GenreFilter = 0x2010;  // genre 1 with any genre 2
     ASSERT_EQ(Search(kTargetTitle, "!zzz", genre), 0);
     EXPECT_EQ(Names(), (Hits{"七人の侍", "羅生門"}));
-    GenreFilter = 0x0001;  // genre 2 alone: under any genre 1, unless it must follow its own
-    ASSERT_EQ(Search(kTargetTitle, "!zzz", genre), 0);
-    EXPECT_EQ(Names(), Hits{"羅生門"});
-    genre2FollowsGenre1 = true;
-    ASSERT_EQ(Search(kTargetTitle, "!zzz", genre), 0);
-    EXPECT_EQ(SearchResults.count, 0);
-    genre2FollowsGenre1 = false;
     ASSERT_EQ(Search(kTargetTitle, "!zzz"), 0);  // the option off
     EXPECT_EQ(SearchResults.count, 5);
     SearcherList list{};

@@ -192,7 +192,6 @@ public:
         r.options = options;
         r.subItem = subItem;
         r.searchers = searchers;
-        r.titleFilter = CurrentTitleFilter(genre2FollowsGenre1);
         SearchQuery q;
         int e = ParseSearchWord(r, &q);
         if (e) return e;
@@ -202,7 +201,6 @@ public:
     }
 
     std::string path;
-    bool genre2FollowsGenre1 = false;  // the setting the search is given with the filter
 };
 
 }  // namespace kv

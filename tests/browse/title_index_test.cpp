@@ -155,6 +155,20 @@ TEST_F(TitleIndexTest, HintsChooseTheRow) {
     EXPECT_EQ(SelectTitleSlot(5, kHintKeep, env).display, a);
 }
 
+TEST_F(TitleIndexTest, TheFillObeysTheGenre2Option) {
+    ModelMovie("かい", "貝", 0x02);
+    ModelMovie("かさ", "傘", 0x12);
+    GenreFilter = 0x0002;
+    SelectTitleSlot(5, kHintFirst, env);
+    EXPECT_EQ(view.rows, (std::vector<std::string>{"貝", "傘"}));
+    GenreFilterFollowsGenre1 = true;
+    SelectTitleSlot(5, kHintFirst, env);
+    EXPECT_EQ(view.rows, (std::vector<std::string>{"貝"}));
+    EXPECT_EQ(NthVisibleMovie(Model.movieLists[5], 1), kNull);
+    GenreFilterFollowsGenre1 = false;
+    EXPECT_NE(NthVisibleMovie(Model.movieLists[5], 1), kNull);
+}
+
 TEST_F(TitleIndexTest, HintKeepDoesNotFollowASelectionThatLeftTheSlot) {
     Handle a = ModelMovie("かい", "貝");
     Handle b = ModelMovie("かさ", "傘");
