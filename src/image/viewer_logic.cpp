@@ -76,6 +76,8 @@ int ShowViewerFile(ImageViewer* viewer, uint32_t n) {
     int r = LoadViewerFile(viewer->files, n, &viewer->image);
     if (r == kViewerNoSuchFile) return r;
     if (r != kViewerLoaded) {
+        // a failed decode has emptied the slot: nothing is on display any more
+        StatusWord &= ~kStatusImageShown;
         AutoShowOff();
         return r;
     }

@@ -148,6 +148,12 @@ TEST_F(ViewerLogicTest, SubFolderShowsItsFirstFileAndTheOthersByCommand) {
     EXPECT_EQ(viewer.imageWidth, 37);
     EXPECT_TRUE(AutoShow());
     EXPECT_TRUE(ViewerMenuAllowed(viewer));  // two files
+    // a file of the menu that fails: the picture is gone and the viewer no longer follows
+    MakeFile(folder + "\\stills\\2.jpg", ReadSample("progressive.jpg"));
+    EXPECT_EQ(ShowViewerFile(&viewer, 1), 72);
+    EXPECT_EQ(viewer.image.block, nullptr);
+    EXPECT_EQ(StatusWord & kStatusImageShown, 0u);
+    EXPECT_FALSE(AutoShow());
 }
 
 TEST_F(ViewerLogicTest, EveryFailureSwitchesAutoShowOffAndTheNextMovieStaysHidden) {
