@@ -13,6 +13,9 @@
 
 namespace kv {
 
+uint16_t GenreFilter = 0;
+bool GenreFilterFollowsGenre1 = false;
+
 IndexRecord TitleRecord;
 IndexRecord PersonRecord;
 

@@ -11,8 +11,7 @@
 
 namespace kv {
 
-// The title index's genre filter is `GenreFilter` (store/model.h, where the genre tree that
-// composes it can reach it), 0 = none:
+// The title index's genre filter is `GenreFilter`, 0 = none:
 //   bits 0-3  genre 2 number (0 = none)      bits 4-7  genre 1 number (0 = none)
 //   0x2000    genre 1 with any genre 2       0x4000    genre 1 with no genre 2
 //   0x8000    a genre node is selected
@@ -30,6 +29,14 @@ inline bool FilterNamesOneGenre(uint16_t filter) {
 
 // The filter as the visible-title test reads it: the filter word and the option that makes a
 // genre 2 count only under its own genre 1 (the options' "ジャンル１に従属").
+// The filter word the title index shows. The genre tree composes it and hands it back; the shell
+// sets it. Cleared whenever the store resets (the index listens to the store's changes).
+extern uint16_t GenreFilter;
+// The settings' option "ジャンル１に従属" (genre 2 follows genre 1), which the filter obeys. The
+// browse core does not read the settings record: the shell sets this from them, at start-up and
+// whenever the option changes.
+extern bool GenreFilterFollowsGenre1;
+
 struct TitleFilter {
     uint16_t word = 0;
     bool genre2FollowsGenre1 = false;

@@ -9,8 +9,6 @@
 namespace kv {
 
 CatalogueModel Model;
-uint16_t GenreFilter = 0;
-bool GenreFilterFollowsGenre1 = false;
 
 void ResetFontList();
 

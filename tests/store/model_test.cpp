@@ -19,8 +19,6 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         StatusWord = 0;
-        GenreFilter = 0;
-        GenreFilterFollowsGenre1 = false;
         ResetModel();
     }
     void TearDown() override {
