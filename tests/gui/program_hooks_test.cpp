@@ -131,9 +131,13 @@ TEST_F(ProgramHooksTest, StoreHooksReachTheMainWindow) {
     EXPECT_EQ(g_commands, std::vector<UINT>{IDM_REGISTER_MOVIE});
     SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProc));
     kv::FileHooks.reopen("C:\\映画\\cat.dat");
+    // among the commands waiting (the toolbar posts its own after painting)
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(msg.wParam), IDM_OPEN_PATH);
+    bool found = false;
+    while (!found && PeekMessageA(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        found = msg.hwnd == main && LOWORD(msg.wParam) == IDM_OPEN_PATH;
+    }
+    ASSERT_TRUE(found);
     EXPECT_STREQ(reinterpret_cast<const char*>(msg.lParam), "C:\\映画\\cat.dat");
     kv::CurrentPath[0] = 0;
 }

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
-        if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
+        if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
         SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;
