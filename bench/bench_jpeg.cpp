@@ -6,7 +6,11 @@
 // First checks, for every file, that the decoder's block equals the plain reference decoder's
 // byte for byte. Prints megapixels per second and the ratios.
 //   bench_jpeg FILE.jpg ...
+//   bench_jpeg --ours FILE.jpg ...   only this decoder, one line per file (the Windows build,
+//                                    which has neither library, always works this way)
+#if KV_BENCH_LIBS
 #include <turbojpeg.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +23,11 @@
 #include <string>
 #include <vector>
 
+#if KV_BENCH_LIBS
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
 #include <stb/stb_image.h>
+#endif
 
 #include "image/jpeg.h"
 #include "jpeg_reference.h"
@@ -71,20 +77,35 @@ const char* Layout(const std::string& name) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_jpeg FILE.jpg ...\n");
+    std::vector<const char*> files;
+    bool oursOnly = !KV_BENCH_LIBS;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--ours") == 0) {
+            oursOnly = true;
+        } else {
+            files.push_back(argv[a]);
+        }
+    }
+    if (files.empty()) {
+        std::fprintf(stderr, "usage: bench_jpeg [--ours] FILE.jpg ...\n");
         return 2;
     }
+#if KV_BENCH_LIBS
     tjhandle tj = tjInitDecompress();
-    std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s  %7s %7s %7s\n", "image", "", "size", "bpp",
-                "ours", "turbo", "reused", "stb", "/turbo", "/reused", "/stb");
-    std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s\n", "", "", "", "", "MP/s", "MP/s", "MP/s",
-                "MP/s");
+#endif
+    if (oursOnly) {
+        std::printf("%-20s %-5s %10s %5s  %7s\n", "image", "", "size", "bpp", "MP/s");
+    } else {
+        std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s  %7s %7s %7s\n", "image", "", "size",
+                    "bpp", "ours", "turbo", "reused", "stb", "/turbo", "/reused", "/stb");
+        std::printf("%-20s %-5s %10s %5s  %7s %7s %7s %7s\n", "", "", "", "", "MP/s", "MP/s",
+                    "MP/s", "MP/s");
+    }
     int failures = 0;
-    for (int a = 1; a < argc; ++a) {
-        const std::vector<uint8_t> f = ReadFile(argv[a]);
-        std::string name = argv[a];
-        name = name.substr(name.find_last_of('/') + 1);
+    for (const char* path : files) {
+        const std::vector<uint8_t> f = ReadFile(path);
+        std::string name = path;
+        name = name.substr(name.find_last_of("/\\") + 1);
 
         // the pixels first: the decoder must equal the reference
         kv::DecodedImage image;
@@ -105,38 +126,49 @@ int main(int argc, char** argv) {
         }
 
         const double mp = double(w) * h / 1e6;
+        char size[32];
+        std::snprintf(size, sizeof size, "%dx%d", w, h);
+        const double bpp = 8.0 * f.size() / (double(w) * h);
+        std::vector<std::function<void()>> decoders = {[&] {
+            kv::DecodedImage im;
+            kv::DecodeJpeg(f.data(), uint32_t(f.size()), &im);
+            kv::FreeDecodedImage(&im);
+        }};
+#if KV_BENCH_LIBS
         const int pitch = int(kv::DibStride(uint32_t(w)));
-        std::vector<uint8_t> bgr(size_t(pitch) * h);
-        const std::vector<double> t = TimePerCall({
-            [&] {
-                kv::DecodedImage im;
-                kv::DecodeJpeg(f.data(), uint32_t(f.size()), &im);
-                kv::FreeDecodedImage(&im);
-            },
-            [&] {
+        std::vector<uint8_t> bgr(oursOnly ? 0 : size_t(pitch) * h);
+        if (!oursOnly) {
+            decoders.push_back([&] {
                 unsigned char* out = static_cast<unsigned char*>(std::malloc(size_t(pitch) * h));
                 tjDecompress2(tj, f.data(), f.size(), out, w, pitch, h, TJPF_BGR,
                               TJFLAG_BOTTOMUP);
                 std::free(out);
-            },
-            [&] {
+            });
+            decoders.push_back([&] {
                 tjDecompress2(tj, f.data(), f.size(), bgr.data(), w, pitch, h, TJPF_BGR,
                               TJFLAG_BOTTOMUP);
-            },
-            [&] {
+            });
+            decoders.push_back([&] {
                 int x, y, n;
                 stbi_uc* p = stbi_load_from_memory(f.data(), int(f.size()), &x, &y, &n, 3);
                 stbi_image_free(p);
-            },
-        });
+            });
+        }
+#endif
+        const std::vector<double> t = TimePerCall(decoders);
+        if (oursOnly) {
+            std::printf("%-20s %-5s %10s %5.2f  %7.1f\n", name.c_str(), Layout(name), size, bpp,
+                        mp / t[0]);
+            continue;
+        }
         const double ours = t[0], turbo = t[1], reused = t[2], stb = t[3];
-        char size[32];
-        std::snprintf(size, sizeof size, "%dx%d", w, h);
         std::printf("%-20s %-5s %10s %5.2f  %7.1f %7.1f %7.1f %7.1f  %7.2f %7.2f %7.2f\n",
-                    name.c_str(), Layout(name), size, 8.0 * f.size() / (double(w) * h), mp / ours,
-                    mp / turbo, mp / reused, mp / stb, turbo / ours, reused / ours, stb / ours);
+                    name.c_str(), Layout(name), size, bpp, mp / ours, mp / turbo, mp / reused,
+                    mp / stb, turbo / ours, reused / ours, stb / ours);
     }
+#if KV_BENCH_LIBS
     tjDestroy(tj);
+#endif
     std::printf("pixels equal to the reference on every image: %s\n", failures ? "NO" : "yes");
     return failures ? 1 : 0;
 }

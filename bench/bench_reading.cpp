@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "index/production_year.h"
+#include "store/productions.h"
 #include "index/reading.h"
 
 namespace {
@@ -54,9 +55,9 @@ int main(int argc, char** argv) {
     }
     kv::ClearKnownProductions();
     t = std::chrono::steady_clock::now();
-    for (const std::string& s : texts) total += kv::ParseProductionYear(s.c_str(), false);
+    for (const std::string& s : texts) total += kv::FileProductionYear(s.c_str());
     double parse = Seconds(t);
-    std::printf("ParseProductionYear: %d texts in %.1f ms (%.0f ns each), %zu years, "
+    std::printf("FileProductionYear: %d texts in %.1f ms (%.0f ns each), %zu years, "
                 "%zu countries\n",
                 count, parse * 1e3, parse * 1e9 / count, kv::KnownProductions().years.size(),
                 kv::KnownProductions().countries.size());

@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     std::vector<Handle> all;
     for (int s = 0; s < kSlotCount; ++s)
         for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) all.push_back(h);
+    uint32_t sizeBefore = CatalogueSize;
     std::mt19937 rng(5);
     auto t = Clock::now();
     int done = 0;
@@ -182,6 +183,15 @@ int main(int argc, char** argv) {
     double rs = Seconds(t);
     std::printf("  %d rewrites in %.3f s (%.1f us each)%s\n", done, rs, rs / done * 1e6,
                 StatusWord & kStatusFatalIo ? "  I/O ERROR" : "");
+    // what the rewrites cost in file size until the next optimise
+    uint32_t freeRecords = 0, freeBytes = 0;
+    for (Handle f = Model.freeRecords; f != kNull; f = At<FreeNode>(f)->next) {
+        ++freeRecords;
+        freeBytes += At<FreeNode>(f)->length;
+    }
+    std::printf("  file %u -> %u bytes (%+.2f%%), %u free records of %u bytes in all\n", sizeBefore,
+                CatalogueSize, 100.0 * (static_cast<double>(CatalogueSize) - sizeBefore) / sizeBefore,
+                freeRecords, freeBytes);
     StatusWord = 0;
     CloseFile(&Catalogue);
     return done == rewrites && ok ? 0 : 1;

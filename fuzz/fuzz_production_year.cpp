@@ -1,6 +1,7 @@
 // ParseProductionYear on any bytes: a year lies in 1880..next year, check-only mode gives the
-// length of a leading year that reads as the same year again, and the lists stay ordered,
-// free of duplicates and of control bytes, also after the countries are arranged.
+// length of a leading year that reads as the same year again, FindProductionYear's parts lie
+// inside the text, and the catalogue's lists that FileProductionYear fills stay ordered, free
+// of duplicates and of control bytes, also after the countries are arranged.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "index/production_year.h"
+#include "store/productions.h"
 #include "platform/platform.h"
 
 namespace {
@@ -47,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     int year = kv::ParseProductionYear(s, false);
     if (year != 0 && (year < 1880 || year > nextYear)) __builtin_trap();
+    kv::ProductionYear found = kv::FindProductionYear(s);
+    if (found.year != year || found.textLength + found.countryLength > std::strlen(s)) __builtin_trap();
+    if (year == 0 && (found.textLength || found.countryLength)) __builtin_trap();
+    if (kv::FileProductionYear(s) != year) __builtin_trap();
     if (length > 0) {
         // the year part alone is a year, and the same one the whole text gives
         std::string part(s, static_cast<size_t>(length));

@@ -105,6 +105,9 @@ GenCatalogue GenerateContents(const GenOptions& o) {
             m.staff.push_back(s);
         }
     }
+    for (int i = 0; i < o.prolific && i < o.movies; ++i) c.movies[static_cast<size_t>(i)].staff.push_back({0, 0, "監督"});
+    for (int i = o.prolific / 2; i < o.prolific / 2 + o.prolific && i < o.movies; ++i)
+        c.movies[static_cast<size_t>(i)].staff.push_back({static_cast<uint8_t>(i % 2 ? 2 : 0), 1, ""});
     return c;
 }
 

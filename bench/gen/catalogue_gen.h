@@ -16,6 +16,10 @@ struct GenOptions {
     bool optimisedOrder = false;
     uint32_t seed = 1;
     int freeRecords = 0;  // free records scattered between the others (shuffled order only)
+    // Two prolific persons (persons 0 and 1): person 0 directs the first `prolific` movies,
+    // person 1 is in `prolific` movies from the middle of those on, as director in every
+    // other one; 0 for none.
+    int prolific = 0;
 };
 
 struct GenPerson {

@@ -89,7 +89,9 @@ const MessageRow& MessageRowFor(int code) {
 
 void FormatMessageText(int code, const char* textArg, int intArg, char out[128]) {
     const MessageRow& row = MessageRowFor(code);
-    bool fallback = row.code == 255 && code != 255;
+    // the last row is never searched for, so it always stands for a code not found (255
+    // included), and that code is its argument
+    bool fallback = &row == &MessageTable[kMessageRowCount - 1];
     if (code == 0) {
         std::snprintf(out, 128, "%s", row.text);
         return;

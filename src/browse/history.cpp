@@ -3,15 +3,31 @@
 
 #include <cstring>
 
+#include "store/changes.h"
 #include "store/model.h"
 
 namespace kv {
 
 DisplayHistoryRing DisplayHistory;
 
+namespace {
+
+// The store's changes that concern the history: a movie that leaves the model is forgotten,
+// a wiped model empties the ring.
+void HearStoreChange(StoreChange change, Handle movie, Handle) {
+    if (change == kMovieRemoved) ForgetInHistory(movie);
+    if (change == kCatalogueReset) ClearHistory();
+}
+
+}  // namespace
+
 void ClearHistory() { std::memset(&DisplayHistory, 0, sizeof DisplayHistory); }
 
+bool ListenToStore() { return SubscribeStoreChanges(HearStoreChange); }
+
 void RecordInHistory(Handle movie) {
+    // the ring holds movies only from here on, so this is where it starts listening
+    ListenToStore();
     DisplayHistoryRing& h = DisplayHistory;
     if (h.entries[h.current] == movie) return;
     uint8_t at = (h.newest + 1) & 15;

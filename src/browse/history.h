@@ -1,6 +1,8 @@
 // DisplayHistory: the movies displayed last, walked back and forward. The ring has 16 entries
 // and the entry after the newest is always empty (it marks where the walk back ends), so it
-// holds the last 15 movies displayed.
+// holds the last 15 movies displayed. It follows the store's changes (store/changes.h): a
+// movie removed from the model leaves the ring, and a wiped model empties it. It subscribes
+// itself when it first records a movie.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,9 @@ struct DisplayHistoryRing {
 extern DisplayHistoryRing DisplayHistory;
 
 void ClearHistory();
+// Subscribes the history to the store's changes (RecordInHistory does it too); false only when
+// the store's table of observers is full.
+bool ListenToStore();
 // Records a displayed movie: nothing when it is the current entry; otherwise it goes after the
 // newest entry (even when the current one was moved back), becomes newest and current, and the
 // entry after it is cleared.

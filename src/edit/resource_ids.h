@@ -27,6 +27,38 @@
 #define IDC_FIND_RESULTS 1027
 #define IDC_FIND_READING 1124
 
+/* --- EDITSINFO --- */
+#define IDC_EDITSINFO_READING 1128   /* reading, limit 254 */
+#define IDC_EDITSINFO_NAME 1129      /* name, limit 128 */
+#define IDC_EDITSINFO_INFO 1130      /* personal information, multi-line, limit 509 */
+#define IDC_EDITSINFO_INFO_LABEL 1131 /* the label of the information box */
+
+/* --- EDITSMEMO --- */
+#define IDC_EDITSMEMO_LIST 1110      /* report-style list view with label editing */
+
+/* --- ALIAS --- */
+#define IDC_ALIAS_REP_NAMES 1049     /* names of the representative side */
+#define IDC_ALIAS_OTHER_NAMES 1050   /* names of the other-name side */
+#define IDC_ALIAS_REP_READING 1051
+#define IDC_ALIAS_OTHER_READING 1052
+#define IDC_ALIAS_REP_SLOTS 1053     /* kana column list of the representative side */
+#define IDC_ALIAS_OTHER_SLOTS 1054
+#define IDC_ALIAS_MEMBERS 1055       /* the alias box: the group's other names */
+
+/* --- ALIASCAN --- */
+#define IDC_ALIASCAN_GROUPS 1049     /* the list of groups */
+#define IDC_ALIASCAN_MEMBERS 1055
+#define IDC_ALIASCAN_REMOVE 1056     /* remove the chosen group */
+
+/* --- EDITSTYPE --- */
+#define IDC_EDITSTYPE_NAMES 1096     /* drag list */
+#define IDC_EDITSTYPE_EDIT 1097      /* limit 27 */
+#define IDC_EDITSTYPE_RENAME 1098    /* apply the rename */
+#define IDC_EDITSTYPE_TARGET 1099    /* the edit target */
+#define IDC_EDITSTYPE_TEXT 1106      /* attribute: text */
+#define IDC_EDITSTYPE_NUMBER 1107    /* attribute: number */
+#define IDC_EDITSTYPE_DATE 1108      /* attribute: date */
+
 /* --- $SELITEMATR --- */
 #define IDC_SELITEMATR_TEXT 1106
 #define IDC_SELITEMATR_NUMBER 1107

@@ -36,29 +36,50 @@ struct FrameComponent {
     uint8_t tq;    // quantisation table
 };
 
-// Reads the entropy-coded data. Bytes are loaded into a 64-bit accumulator, most significant
-// bit first; a 0x00 that follows a loaded 0xFF is a stuffed byte and is skipped. Past the end
-// of the data the stream goes on with zero bytes, which are counted so that a caller can tell
-// when its bits came from beyond the data.
+// The bit accumulator is a machine word: 64 bits on 64-bit builds; 32 on the 32-bit one, where
+// 64-bit shifts take several instructions and two of its few registers.
+#if UINTPTR_MAX > 0xFFFFFFFFu
+using BitWord = uint64_t;
+#else
+using BitWord = uint32_t;
+#endif
+constexpr int kWordBits = 8 * sizeof(BitWord);
+// A refill leaves at least kWordBits - 8 bits. Below kCodeBits bits one is made before a code
+// is looked up: then a code and its value bits (at most 16 + 15) come from one refill with a
+// 64-bit word, while a 32-bit word is refilled again before the value when it must be.
+constexpr int kCodeBits = kWordBits == 64 ? 32 : 16;
+
+// Reads the entropy-coded data. Bytes are loaded into the accumulator, most significant bit
+// first; a 0x00 that follows a loaded 0xFF is a stuffed byte and is skipped. Past the end of the
+// data the stream goes on with zero bytes, which are counted so that a caller can tell when its
+// bits came from beyond the data.
 struct BitReader {
     const uint8_t* data;
     uint32_t size;
     uint32_t pos;       // next byte to load (never beyond size)
     uint32_t start;     // first byte of the current stretch: the scan's, or after a restart
-    uint64_t acc;       // bits not yet consumed, left-aligned
+    BitWord acc;        // bits not yet consumed, left-aligned
     int bits;           // how many bits of acc are loaded and not consumed
     int virtualBits;    // how many of the loaded bits lie beyond the data
     bool broken;        // a code that no table entry matches
 };
 
-// True when one of the eight bytes of w is 0xFF.
-inline bool HasFF(uint64_t w) {
-    uint64_t x = ~w;
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+// True when one of the bytes of w is 0xFF.
+inline bool HasFF(BitWord w) {
+    constexpr BitWord ones = ~BitWord(0) / 0xFF, highs = ones << 7;
+    BitWord x = ~w;
+    return ((x - ones) & ~x & highs) != 0;
+}
+
+// The next word of the data, its first byte most significant.
+inline BitWord LoadBigEndian(const uint8_t* p) {
+    BitWord w = 0;
+    for (int i = 0; i < kWordBits / 8; ++i) w = (w << 8) | p[i];
+    return w;
 }
 
 void RefillSlow(BitReader& r) {
-    while (r.bits <= 56) {
+    while (r.bits <= kWordBits - 8) {
         uint32_t c = 0;
         if (r.pos < r.size) {
             c = r.data[r.pos];
@@ -67,22 +88,19 @@ void RefillSlow(BitReader& r) {
         } else {
             r.virtualBits += 8;
         }
-        r.acc |= static_cast<uint64_t>(c) << (56 - r.bits);
+        r.acc |= static_cast<BitWord>(c) << (kWordBits - 8 - r.bits);
         r.bits += 8;
     }
 }
 
-// Loads whole bytes until more than 55 bits are ready. Eight bytes without 0xFF go in at once;
-// the bits of the byte that does not fit whole land below the counted ones, which is harmless:
-// they are the next data and are loaded again at the same place.
+// Loads whole bytes until no further whole byte fits. A word without 0xFF goes in at once; the
+// bits of the byte that does not fit whole land below the counted ones, which is harmless: they
+// are the next data and are loaded again at the same place.
 inline void Refill(BitReader& r) {
-    if (r.size - r.pos >= 8) {
-        const uint8_t* p = r.data + r.pos;
-        uint64_t w = (uint64_t(p[0]) << 56) | (uint64_t(p[1]) << 48) | (uint64_t(p[2]) << 40) |
-                     (uint64_t(p[3]) << 32) | (uint64_t(p[4]) << 24) | (uint64_t(p[5]) << 16) |
-                     (uint64_t(p[6]) << 8) | uint64_t(p[7]);
+    if (r.size - r.pos >= kWordBits / 8) {
+        BitWord w = LoadBigEndian(r.data + r.pos);
         if (!HasFF(w)) {
-            int n = (63 - r.bits) >> 3;
+            int n = (kWordBits - 1 - r.bits) >> 3;
             r.acc |= w >> r.bits;
             r.bits += n * 8;
             r.pos += n;
@@ -99,7 +117,8 @@ inline void Consume(BitReader& r, int n) {
 
 // Reads s bits (1..16) and extends them to a signed value.
 inline int32_t ReceiveExtend(BitReader& r, int s) {
-    int32_t v = static_cast<int32_t>(r.acc >> (64 - s));
+    if (kWordBits < 64 && r.bits < s) Refill(r);
+    int32_t v = static_cast<int32_t>(r.acc >> (kWordBits - s));
     Consume(r, s);
     return v < (1 << (s - 1)) ? v - (1 << s) + 1 : v;
 }
@@ -121,7 +140,7 @@ Boundary CheckBoundary(BitReader& r) {
     int whole = r.bits >> 3;  // whole bytes loaded and not consumed
     uint32_t next;
     if (whole > 0) {
-        next = static_cast<uint32_t>((r.acc << (r.bits & 7)) >> 56);
+        next = static_cast<uint32_t>((r.acc << (r.bits & 7)) >> (kWordBits - 8));
     } else {
         next = ByteAt(r, r.pos);
     }
@@ -129,7 +148,7 @@ Boundary CheckBoundary(BitReader& r) {
     // The unread bits of the current byte must be the encoder's padding, all ones: otherwise
     // they hold the next MCU, one small enough to end in this byte, and the marker comes later.
     const int rest = r.bits & 7;
-    if (rest && static_cast<uint32_t>(r.acc >> (64 - rest)) != (1u << rest) - 1) return kGoOn;
+    if (rest && static_cast<uint32_t>(r.acc >> (kWordBits - rest)) != (1u << rest) - 1) return kGoOn;
     // Where that byte is in the data: step back over the whole bytes still in the
     // accumulator (those loaded from beyond the data are zeros, so none of them is here).
     uint32_t p = r.pos;
@@ -170,13 +189,13 @@ inline int16_t LuminanceStart(uint16_t q0) { return static_cast<int16_t>(q0 ? 10
 
 // The code at the start of the accumulator: its length (0 when no code of up to 16 bits
 // starts there) and symbol.
-inline uint32_t LookUp(const HuffTable& t, uint64_t acc, int* length) {
-    uint32_t e = t.fast[acc >> (64 - kFastBits)];
+inline uint32_t LookUp(const HuffTable& t, BitWord acc, int* length) {
+    uint32_t e = t.fast[acc >> (kWordBits - kFastBits)];
     if (e) {
         *length = static_cast<int>(e >> 8);
         return e & 0xFF;
     }
-    const uint32_t window = static_cast<uint32_t>(acc >> 48);
+    const uint32_t window = static_cast<uint32_t>(acc >> (kWordBits - 16));
     for (int l = kFastBits + 1; l <= 16; ++l) {
         const int32_t code = static_cast<int32_t>(window >> (16 - l));
         if (code <= t.maxcode[l]) {
@@ -194,7 +213,7 @@ inline void DecodeBlock(BitReader& reader, const HuffTable& dc, const HuffTable&
                         const uint16_t* qz, int16_t& predictor, int16_t* block) {
     BitReader r = reader;
     std::memset(block, 0, 64 * sizeof(int16_t));
-    if (r.bits < 32) Refill(r);
+    if (r.bits < kCodeBits) Refill(r);
     int length;
     const int s = static_cast<int>(LookUp(dc, r.acc, &length));
     if (length == 0 || s > 15) {
@@ -207,9 +226,9 @@ inline void DecodeBlock(BitReader& reader, const HuffTable& dc, const HuffTable&
     block[0] = static_cast<int16_t>(predictor * qz[0]);
     bool acPresent = false;
     for (int k = 1; k < 64; ++k) {
-        if (r.bits < 32) Refill(r);
+        if (r.bits < kCodeBits) Refill(r);
         int32_t value;
-        const int32_t f = ac.fastAc[r.acc >> (64 - kFastBits)];
+        const int32_t f = ac.fastAc[r.acc >> (kWordBits - kFastBits)];
         if (f) {
             // a short code and its value bits
             k += (f >> 8) & 15;

@@ -1,12 +1,13 @@
-// The integer inverse transform and the colour conversion of the JPEG decoder. On x86-64 they
-// run on SSE2 (part of every x86-64 processor); elsewhere, as in the 32-bit Windows build,
-// plain C++ computes the same values. Both keep the exact arithmetic: 32-bit products and
-// sums, every stored result truncated to 16 bits as the scalar code does.
+// The integer inverse transform and the colour conversion of the JPEG decoder, in two forms
+// that compute the same values: on SSE2, which every x86 build has (part of every x86-64
+// processor, and the 32-bit Windows program is compiled for it), and in plain C++ for other
+// processors. Both keep the exact arithmetic: 32-bit products and sums, every stored result
+// truncated to 16 bits as the plain code does.
 #include "image/jpeg_pixels.h"
 
 #include <cstring>
 
-#if defined(__SSE2__) && defined(__x86_64__)
+#if defined(__SSE2__)
 #define KV_JPEG_SSE2 1
 #include <emmintrin.h>
 #endif
@@ -17,7 +18,99 @@ namespace {
 
 inline uint8_t Clamp(int32_t v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
 
+// Writes the part of one MCU that lies inside the image, a row segment of up to 8 pixels at a
+// time through Pixels::Colour and Pixels::Grey.
+template <class Pixels>
+void WriteMcuWith(const PixelTarget& t, int layout, uint32_t x0, uint32_t y0,
+                  const int16_t (*blocks)[64]) {
+    static const uint32_t kWidth[5] = {8, 8, 16, 8, 16};
+    static const uint32_t kHeight[5] = {8, 8, 8, 16, 16};
+    const uint32_t w = t.width - x0 < kWidth[layout] ? t.width - x0 : kWidth[layout];
+    const uint32_t h = t.height - y0 < kHeight[layout] ? t.height - y0 : kHeight[layout];
+    const uint32_t leftCount = w < 8 ? w : 8, rightCount = w - leftCount;
+    uint8_t* out = t.pixels + (t.height - 1 - y0) * t.stride + 3 * x0;
+    for (uint32_t y = 0; y < h; ++y, out -= t.stride) {
+        switch (layout) {
+        case 0:
+            Pixels::Grey(out, blocks[0] + 8 * y, leftCount);
+            break;
+        case 1:
+            Pixels::Colour(out, blocks[0] + 8 * y, blocks[4] + 8 * y, blocks[5] + 8 * y, false,
+                           leftCount);
+            break;
+        case 2:
+            Pixels::Colour(out, blocks[0] + 8 * y, blocks[4] + 8 * y, blocks[5] + 8 * y, true,
+                           leftCount);
+            if (rightCount) {
+                Pixels::Colour(out + 24, blocks[1] + 8 * y, blocks[4] + 8 * y + 4,
+                               blocks[5] + 8 * y + 4, true, rightCount);
+            }
+            break;
+        case 3: {
+            const int16_t* lum = blocks[y >> 3] + 8 * (y & 7);
+            Pixels::Colour(out, lum, blocks[4] + 8 * (y >> 1), blocks[5] + 8 * (y >> 1), false,
+                           leftCount);
+            break;
+        }
+        case 4: {
+            const int16_t* lum = blocks[2 * (y >> 3)] + 8 * (y & 7);
+            const int16_t* cb = blocks[4] + 8 * (y >> 1);
+            const int16_t* cr = blocks[5] + 8 * (y >> 1);
+            Pixels::Colour(out, lum, cb, cr, true, leftCount);
+            if (rightCount) Pixels::Colour(out + 24, lum + 64, cb + 4, cr + 4, true, rightCount);
+            break;
+        }
+        }
+    }
+}
+
+// --- plain C++ ---
+
+// One 1-D transform of x[0], x[stride], ... x[7 * stride], results shifted right by `shift`
+// and kept as 16-bit values in out[0], out[stride], ...
+template <int shift>
+inline void Transform1D(const int16_t* x, int16_t* out, int stride) {
+    const int32_t x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
+    const int32_t x4 = x[4 * stride], x5 = x[5 * stride], x6 = x[6 * stride],
+                  x7 = x[7 * stride];
+    const int32_t a0 = 32 * (x0 + x4), a1 = 32 * (x0 - x4);
+    const int32_t e = 42 * x2 + 17 * x6, f = 17 * x2 - 42 * x6;
+    const int32_t e0 = a0 + e, e1 = a1 + f, e2 = a1 - f, e3 = a0 - e;
+    const int32_t o0 = 44 * x1 + 38 * x3 + 25 * x5 + 9 * x7;
+    const int32_t o1 = 38 * x1 - 9 * x3 - 44 * x5 - 25 * x7;
+    const int32_t o2 = 25 * x1 - 44 * x3 + 9 * x5 + 38 * x7;
+    const int32_t o3 = 9 * x1 - 25 * x3 + 38 * x5 - 44 * x7;
+    out[0] = static_cast<int16_t>((e0 + o0) >> shift);
+    out[stride] = static_cast<int16_t>((e1 + o1) >> shift);
+    out[2 * stride] = static_cast<int16_t>((e2 + o2) >> shift);
+    out[3 * stride] = static_cast<int16_t>((e3 + o3) >> shift);
+    out[4 * stride] = static_cast<int16_t>((e3 - o3) >> shift);
+    out[5 * stride] = static_cast<int16_t>((e2 - o2) >> shift);
+    out[6 * stride] = static_cast<int16_t>((e1 - o1) >> shift);
+    out[7 * stride] = static_cast<int16_t>((e0 - o0) >> shift);
+}
+
+struct PlainPixels {
+    // The colour conversion. With S = 16 Y + 24 Cb the blue value is 0 for S < 0, 255 for
+    // S >= 4096 and S >> 4 otherwise; as 16 Y is a multiple of 16 that is Y + (24 Cb >> 4)
+    // clamped to 0..255, and likewise for green and red.
+    static void Colour(uint8_t* out, const int16_t* y, const int16_t* cb, const int16_t* cr,
+                       bool half, uint32_t count) {
+        for (uint32_t x = 0; x < count; ++x, out += 3) {
+            const int32_t lum = y[x], b = cb[half ? x >> 1 : x], r = cr[half ? x >> 1 : x];
+            out[0] = Clamp(lum + ((3 * b) >> 1));
+            out[1] = Clamp(lum + ((-9 * b - 12 * r) >> 4));
+            out[2] = Clamp(lum + ((5 * r) >> 2));
+        }
+    }
+    static void Grey(uint8_t* out, const int16_t* y, uint32_t count) {
+        for (uint32_t x = 0; x < count; ++x, out += 3) out[0] = out[1] = out[2] = Clamp(y[x]);
+    }
+};
+
 #if KV_JPEG_SSE2
+
+// --- SSE2 ---
 
 // Transposes eight rows of eight 16-bit values.
 inline void Transpose(__m128i r[8]) {
@@ -120,98 +213,52 @@ inline __m128i Channel(__m128i ycb[2], __m128i crcr[2], __m128i wYCb, __m128i wC
     return _mm_packus_epi16(v, v);
 }
 
-// Up to eight pixels of one row: luminance y[0..7], chroma cb/cr (each value used for two
-// pixels when `half`), `count` pixels written to out.
-inline void ColourSegment(uint8_t* out, const int16_t* y, const int16_t* cb, const int16_t* cr,
-                          bool half, uint32_t count) {
-    const __m128i Y = _mm_load_si128(reinterpret_cast<const __m128i*>(y));
-    __m128i Cb, Cr;
-    if (half) {
-        const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb));
-        const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr));
-        Cb = _mm_unpacklo_epi16(b, b);
-        Cr = _mm_unpacklo_epi16(r, r);
-    } else {
-        Cb = _mm_load_si128(reinterpret_cast<const __m128i*>(cb));
-        Cr = _mm_load_si128(reinterpret_cast<const __m128i*>(cr));
+struct Sse2Pixels {
+    // Up to eight pixels of one row: luminance y[0..7], chroma cb/cr (each value used for two
+    // pixels when `half`), `count` pixels written to out.
+    static void Colour(uint8_t* out, const int16_t* y, const int16_t* cb, const int16_t* cr,
+                       bool half, uint32_t count) {
+        const __m128i Y = _mm_load_si128(reinterpret_cast<const __m128i*>(y));
+        __m128i Cb, Cr;
+        if (half) {
+            const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb));
+            const __m128i r = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr));
+            Cb = _mm_unpacklo_epi16(b, b);
+            Cr = _mm_unpacklo_epi16(r, r);
+        } else {
+            Cb = _mm_load_si128(reinterpret_cast<const __m128i*>(cb));
+            Cr = _mm_load_si128(reinterpret_cast<const __m128i*>(cr));
+        }
+        __m128i ycb[2] = {_mm_unpacklo_epi16(Y, Cb), _mm_unpackhi_epi16(Y, Cb)};
+        __m128i ycr[2] = {_mm_unpacklo_epi16(Y, Cr), _mm_unpackhi_epi16(Y, Cr)};
+        __m128i crcr[2] = {_mm_unpacklo_epi16(Cr, Cr), _mm_unpackhi_epi16(Cr, Cr)};
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i blue = Channel(ycb, crcr, Weights(16, 24), zero);
+        const __m128i green = Channel(ycb, crcr, Weights(16, -9), Weights(-12, 0));
+        const __m128i red = Channel(ycr, crcr, Weights(16, 20), zero);
+        if (count == 8) {
+            StoreBgr(out, blue, green, red);
+        } else {
+            uint8_t tmp[24];
+            StoreBgr(tmp, blue, green, red);
+            std::memcpy(out, tmp, 3 * count);
+        }
     }
-    __m128i ycb[2] = {_mm_unpacklo_epi16(Y, Cb), _mm_unpackhi_epi16(Y, Cb)};
-    __m128i ycr[2] = {_mm_unpacklo_epi16(Y, Cr), _mm_unpackhi_epi16(Y, Cr)};
-    __m128i crcr[2] = {_mm_unpacklo_epi16(Cr, Cr), _mm_unpackhi_epi16(Cr, Cr)};
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i blue = Channel(ycb, crcr, Weights(16, 24), zero);
-    const __m128i green = Channel(ycb, crcr, Weights(16, -9), Weights(-12, 0));
-    const __m128i red = Channel(ycr, crcr, Weights(16, 20), zero);
-    if (count == 8) {
-        StoreBgr(out, blue, green, red);
-    } else {
-        uint8_t tmp[24];
-        StoreBgr(tmp, blue, green, red);
-        std::memcpy(out, tmp, 3 * count);
+
+    static void Grey(uint8_t* out, const int16_t* y, uint32_t count) {
+        const __m128i Y = _mm_load_si128(reinterpret_cast<const __m128i*>(y));
+        const __m128i g = _mm_packus_epi16(Y, Y);
+        if (count == 8) {
+            StoreBgr(out, g, g, g);
+        } else {
+            uint8_t tmp[24];
+            StoreBgr(tmp, g, g, g);
+            std::memcpy(out, tmp, 3 * count);
+        }
     }
-}
+};
 
-inline void GreySegment(uint8_t* out, const int16_t* y, uint32_t count) {
-    const __m128i Y = _mm_load_si128(reinterpret_cast<const __m128i*>(y));
-    const __m128i g = _mm_packus_epi16(Y, Y);
-    if (count == 8) {
-        StoreBgr(out, g, g, g);
-    } else {
-        uint8_t tmp[24];
-        StoreBgr(tmp, g, g, g);
-        std::memcpy(out, tmp, 3 * count);
-    }
-}
-
-#else
-
-// One 1-D transform of x[0], x[stride], ... x[7 * stride], results shifted right by `shift`
-// and kept as 16-bit values in out[0], out[stride], ...
-template <int shift>
-inline void Transform1D(const int16_t* x, int16_t* out, int stride) {
-    const int32_t x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
-    const int32_t x4 = x[4 * stride], x5 = x[5 * stride], x6 = x[6 * stride],
-                  x7 = x[7 * stride];
-    const int32_t a0 = 32 * (x0 + x4), a1 = 32 * (x0 - x4);
-    const int32_t e = 42 * x2 + 17 * x6, f = 17 * x2 - 42 * x6;
-    const int32_t e0 = a0 + e, e1 = a1 + f, e2 = a1 - f, e3 = a0 - e;
-    const int32_t o0 = 44 * x1 + 38 * x3 + 25 * x5 + 9 * x7;
-    const int32_t o1 = 38 * x1 - 9 * x3 - 44 * x5 - 25 * x7;
-    const int32_t o2 = 25 * x1 - 44 * x3 + 9 * x5 + 38 * x7;
-    const int32_t o3 = 9 * x1 - 25 * x3 + 38 * x5 - 44 * x7;
-    out[0] = static_cast<int16_t>((e0 + o0) >> shift);
-    out[stride] = static_cast<int16_t>((e1 + o1) >> shift);
-    out[2 * stride] = static_cast<int16_t>((e2 + o2) >> shift);
-    out[3 * stride] = static_cast<int16_t>((e3 + o3) >> shift);
-    out[4 * stride] = static_cast<int16_t>((e3 - o3) >> shift);
-    out[5 * stride] = static_cast<int16_t>((e2 - o2) >> shift);
-    out[6 * stride] = static_cast<int16_t>((e1 - o1) >> shift);
-    out[7 * stride] = static_cast<int16_t>((e0 - o0) >> shift);
-}
-
-// The colour conversion. With S = 16 Y + 24 Cb the blue value is 0 for S < 0, 255 for
-// S >= 4096 and S >> 4 otherwise; as 16 Y is a multiple of 16 that is Y + (24 Cb >> 4)
-// clamped to 0..255, and likewise for green and red.
-inline void ColourSegment(uint8_t* out, const int16_t* y, const int16_t* cb, const int16_t* cr,
-                          bool half, uint32_t count) {
-    for (uint32_t x = 0; x < count; ++x, out += 3) {
-        const int32_t lum = y[x], b = cb[half ? x >> 1 : x], r = cr[half ? x >> 1 : x];
-        out[0] = Clamp(lum + ((3 * b) >> 1));
-        out[1] = Clamp(lum + ((-9 * b - 12 * r) >> 4));
-        out[2] = Clamp(lum + ((5 * r) >> 2));
-    }
-}
-
-inline void GreySegment(uint8_t* out, const int16_t* y, uint32_t count) {
-    for (uint32_t x = 0; x < count; ++x, out += 3) out[0] = out[1] = out[2] = Clamp(y[x]);
-}
-
-#endif
-
-}  // namespace
-
-void InverseTransform(int16_t* block) {
-#if KV_JPEG_SSE2
+void InverseTransformSse2(int16_t* block) {
     __m128i r[8];
     for (int i = 0; i < 8; ++i) r[i] = _mm_load_si128(reinterpret_cast<const __m128i*>(block) + i);
     Transpose(r);  // r[k]: coefficient k of every row
@@ -219,7 +266,13 @@ void InverseTransform(int16_t* block) {
     Transpose(r);  // r[v]: row v of the intermediate values
     Pass<8>(r);    // r[n]: sample row n
     for (int i = 0; i < 8; ++i) _mm_store_si128(reinterpret_cast<__m128i*>(block) + i, r[i]);
-#else
+}
+
+#endif
+
+}  // namespace
+
+void InverseTransformPlain(int16_t* block) {
     for (int row = 0; row < 8; ++row) {
         int16_t* p = block + 8 * row;
         if ((p[1] | p[2] | p[3] | p[4] | p[5] | p[6] | p[7]) == 0) {
@@ -230,56 +283,41 @@ void InverseTransform(int16_t* block) {
         Transform1D<5>(p, p, 1);
     }
     for (int column = 0; column < 8; ++column) Transform1D<8>(block + column, block + column, 8);
-#endif
 }
+
+void WriteMcuPlain(const PixelTarget& target, int layout, uint32_t x0, uint32_t y0,
+                   const int16_t (*blocks)[64]) {
+    WriteMcuWith<PlainPixels>(target, layout, x0, y0, blocks);
+}
+
+#if KV_JPEG_SSE2
+
+bool PixelsUseSse2() { return true; }
+
+void InverseTransform(int16_t* block) { InverseTransformSse2(block); }
+
+void WriteMcu(const PixelTarget& target, int layout, uint32_t x0, uint32_t y0,
+              const int16_t (*blocks)[64]) {
+    WriteMcuWith<Sse2Pixels>(target, layout, x0, y0, blocks);
+}
+
+#else
+
+bool PixelsUseSse2() { return false; }
+
+void InverseTransform(int16_t* block) { InverseTransformPlain(block); }
+
+void WriteMcu(const PixelTarget& target, int layout, uint32_t x0, uint32_t y0,
+              const int16_t (*blocks)[64]) {
+    WriteMcuPlain(target, layout, x0, y0, blocks);
+}
+
+#endif
 
 void FillDcBlock(int16_t* block) {
     // row pass: 32 dc >> 5 = dc; column pass: 32 dc >> 8 = dc >> 3
     const int16_t v = static_cast<int16_t>(block[0] >> 3);
     for (int i = 0; i < 64; ++i) block[i] = v;
-}
-
-void WriteMcu(const PixelTarget& t, int layout, uint32_t x0, uint32_t y0,
-              const int16_t (*blocks)[64]) {
-    static const uint32_t kWidth[5] = {8, 8, 16, 8, 16};
-    static const uint32_t kHeight[5] = {8, 8, 8, 16, 16};
-    const uint32_t w = t.width - x0 < kWidth[layout] ? t.width - x0 : kWidth[layout];
-    const uint32_t h = t.height - y0 < kHeight[layout] ? t.height - y0 : kHeight[layout];
-    const uint32_t leftCount = w < 8 ? w : 8, rightCount = w - leftCount;
-    uint8_t* out = t.pixels + (t.height - 1 - y0) * t.stride + 3 * x0;
-    for (uint32_t y = 0; y < h; ++y, out -= t.stride) {
-        switch (layout) {
-        case 0:
-            GreySegment(out, blocks[0] + 8 * y, leftCount);
-            break;
-        case 1:
-            ColourSegment(out, blocks[0] + 8 * y, blocks[4] + 8 * y, blocks[5] + 8 * y, false,
-                          leftCount);
-            break;
-        case 2:
-            ColourSegment(out, blocks[0] + 8 * y, blocks[4] + 8 * y, blocks[5] + 8 * y, true,
-                          leftCount);
-            if (rightCount) {
-                ColourSegment(out + 24, blocks[1] + 8 * y, blocks[4] + 8 * y + 4,
-                              blocks[5] + 8 * y + 4, true, rightCount);
-            }
-            break;
-        case 3: {
-            const int16_t* lum = blocks[y >> 3] + 8 * (y & 7);
-            ColourSegment(out, lum, blocks[4] + 8 * (y >> 1), blocks[5] + 8 * (y >> 1), false,
-                          leftCount);
-            break;
-        }
-        case 4: {
-            const int16_t* lum = blocks[2 * (y >> 3)] + 8 * (y & 7);
-            const int16_t* cb = blocks[4] + 8 * (y >> 1);
-            const int16_t* cr = blocks[5] + 8 * (y >> 1);
-            ColourSegment(out, lum, cb, cr, true, leftCount);
-            if (rightCount) ColourSegment(out + 24, lum + 64, cb + 4, cr + 4, true, rightCount);
-            break;
-        }
-        }
-    }
 }
 
 }  // namespace kv

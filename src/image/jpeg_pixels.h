@@ -23,8 +23,19 @@ struct PixelTarget {
 
 // Converts one MCU whose top-left pixel is (x0, y0) and writes the part of it that lies
 // inside the image. blocks holds the luminance blocks from index 0 in the layout's order,
-// then Cb at 4 and Cr at 5 (grey: one block at 0). layout is 0 (grey) to 4.
+// then Cb at 4 and Cr at 5 (grey: one block at 0). layout is 0 (grey) to 4. The blocks must
+// be 16-byte aligned.
 void WriteMcu(const PixelTarget& target, int layout, uint32_t x0, uint32_t y0,
               const int16_t (*blocks)[64]);
+
+// True when InverseTransform and WriteMcu run on SSE2 (every x86 build); otherwise they are
+// the plain versions below.
+bool PixelsUseSse2();
+
+// The plain C++ forms of the transform and the conversion, which processors without SSE2 use.
+// Every build has them, so that the tests can hold the SSE2 forms to them.
+void InverseTransformPlain(int16_t* block);
+void WriteMcuPlain(const PixelTarget& target, int layout, uint32_t x0, uint32_t y0,
+                   const int16_t (*blocks)[64]);
 
 }  // namespace kv

@@ -23,9 +23,48 @@ Block* g_blocks = nullptr;
 uint32_t g_blockCount = 0;
 uint32_t g_blockCapacity = 0;
 Handle g_freeHead = kNull;
-// The block that allocations are bumped from; the blocks before it are full, or nearly so
-// (their last few bytes stay unused until the next wipe).
+// Blocks are filled in order: the ones before `g_current` have been passed over (each kept the
+// room that was too small for the request that passed it), the current one is being filled,
+// and the ones after it are empty. The rooms of the blocks passed over are kept as a tree of
+// maxima (leaf i, at index capacity + i, is block i; each inner node holds the larger room of
+// its two children; the current block and those after it count 0 there), so that a request
+// that none of them can hold, the common case, costs one comparison, and one that some can
+// hold finds the first of them in a few steps however many blocks there are.
+uint32_t* g_room = nullptr;
 uint32_t g_current = 0;
+
+uint32_t RoomOf(uint32_t block) { return kArenaBlockUsable - g_blocks[block].used; }
+
+void SetRoom(uint32_t block, uint32_t room) {
+    uint32_t k = g_blockCapacity + block;
+    g_room[k] = room;
+    for (k /= 2; k >= 1; k /= 2) {
+        uint32_t m = g_room[2 * k] > g_room[2 * k + 1] ? g_room[2 * k] : g_room[2 * k + 1];
+        if (g_room[k] == m) break;
+        g_room[k] = m;
+    }
+}
+
+void RebuildRoom() {
+    for (uint32_t i = 0; i < g_blockCapacity; ++i) g_room[g_blockCapacity + i] = i < g_current ? RoomOf(i) : 0;
+    for (uint32_t k = g_blockCapacity - 1; k >= 1; --k)
+        g_room[k] = g_room[2 * k] > g_room[2 * k + 1] ? g_room[2 * k] : g_room[2 * k + 1];
+}
+
+// The first block with room for `size` bytes, or g_blockCount when none has.
+uint32_t FirstBlockWithRoom(uint32_t size) {
+    if (g_blockCount == 0) return 0;
+    if (g_room[1] >= size) {
+        uint32_t k = 1;
+        while (k < g_blockCapacity) k = g_room[2 * k] >= size ? 2 * k : 2 * k + 1;
+        return k - g_blockCapacity;
+    }
+    while (g_current < g_blockCount && RoomOf(g_current) < size) {
+        SetRoom(g_current, RoomOf(g_current));  // passed over: its room joins the tree
+        ++g_current;
+    }
+    return g_current;
+}
 
 // The head of a free chunk, kept inside the chunk itself.
 #pragma pack(push, 1)
@@ -50,8 +89,10 @@ bool AddBlock() {
             return false;
         }
         void* memory = Sys().AllocMemory(cap * sizeof(uint8_t*));
-        if (!memory) {
+        void* room = memory ? Sys().AllocMemory(2 * cap * sizeof(uint32_t)) : nullptr;
+        if (!room) {
             Sys().FreeMemory(table);
+            if (memory) Sys().FreeMemory(memory);
             ShowPlainMessage("空きメモリがありません", kMbOk);
             return false;
         }
@@ -60,10 +101,13 @@ bool AddBlock() {
             std::memcpy(memory, ArenaBlockMemory, g_blockCount * sizeof(uint8_t*));
             Sys().FreeMemory(g_blocks);
             Sys().FreeMemory(ArenaBlockMemory);
+            Sys().FreeMemory(g_room);
         }
         g_blocks = static_cast<Block*>(table);
         ArenaBlockMemory = static_cast<uint8_t**>(memory);
+        g_room = static_cast<uint32_t*>(room);
         g_blockCapacity = cap;
+        RebuildRoom();
     }
     Block& b = g_blocks[g_blockCount];
     if (ArenaBlockMemory[g_blockCount]) {
@@ -124,19 +168,17 @@ Handle ArenaAlloc(uint32_t size) {
         return h;
     }
 
-    for (uint32_t i = g_current;; ++i) {
-        if (i == g_blockCount && !AddBlock()) {
-            User().RequestClose();
-            return kNull;
-        }
-        Block& b = g_blocks[i];
-        if (b.used + size <= kArenaBlockUsable) {
-            g_current = i;
-            Handle h = (i << kHandleOffsetBits) | (kArenaBlockHead + b.used);
-            b.used += size;
-            return h;  // zero since the last wipe
-        }
+    // no chunk: the first block with room, a new one when none has
+    uint32_t i = FirstBlockWithRoom(size);
+    if (i == g_blockCount && !AddBlock()) {
+        User().RequestClose();
+        return kNull;
     }
+    Block& b = g_blocks[i];
+    Handle h = (i << kHandleOffsetBits) | (kArenaBlockHead + b.used);
+    b.used += size;
+    if (i < g_current) SetRoom(i, RoomOf(i));
+    return h;  // zero since the last wipe
 }
 
 void ArenaFree(Handle h, uint32_t size) {
@@ -180,6 +222,7 @@ void ArenaReset() {
     }
     g_freeHead = kNull;
     g_current = 0;
+    if (g_room) RebuildRoom();
 }
 
 void ArenaRelease() {
@@ -189,8 +232,10 @@ void ArenaRelease() {
     }
     if (g_blocks) Sys().FreeMemory(g_blocks);
     if (ArenaBlockMemory) Sys().FreeMemory(ArenaBlockMemory);
+    if (g_room) Sys().FreeMemory(g_room);
     g_blocks = nullptr;
     ArenaBlockMemory = nullptr;
+    g_room = nullptr;
     g_blockCount = g_blockCapacity = 0;
     g_freeHead = kNull;
     g_current = 0;
@@ -217,9 +262,11 @@ int ArenaFreeChunks(Handle* handles, uint16_t* sizes, int max) {
 
 void* AllocBlock(uint32_t size) {
     void* p = Sys().AllocMemory(size);
-    if (!p) ShowPlainMessage("空きメモリがありません", kMbOk);
+    if (!p) ReportNoMemory();
     return p;
 }
+
+void ReportNoMemory() { ShowPlainMessage("空きメモリがありません", kMbOk); }
 
 void FreeBlock(void* p) { Sys().FreeMemory(p); }
 

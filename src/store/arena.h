@@ -56,7 +56,10 @@ int ArenaFreeChunks(Handle* handles, uint16_t* sizes, int max);
 
 // A block of working memory from the system (for the load-time offset table and other
 // buffers); on refusal the plain message "空きメモリがありません" is shown and null returned.
+// ReportNoMemory shows that message for memory refused elsewhere (a container of the store
+// that could not grow).
 void* AllocBlock(uint32_t size);
 void FreeBlock(void* p);
+void ReportNoMemory();
 
 }  // namespace kv

@@ -3,9 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
-#include "browse/history.h"
 #include "index/reading.h"
 #include "base/messages.h"
 #include "base/text.h"
@@ -37,6 +35,15 @@ void CloseUnloaded() {
 
 void SetCurrentPath(const char* path) { CopyWholeChars(CurrentPath, path, sizeof CurrentPath); }
 
+// After the optimiser has closed the catalogue: its model holds the new file's offsets in
+// place of the old one's (persons, staff entries, fonts), so it goes. The status word stays:
+// a fatal I/O error must still end the program, and a file read by force is still that.
+void WipeClosedCatalogue() {
+    ResetModel();
+    CatalogueSize = 0;
+    GenreFilter = 0;
+}
+
 }  // namespace
 
 int MakeOutputName(char* buffer, const char* extension) {
@@ -67,8 +74,6 @@ void ResetStore() {
     ResetModel();
     CatalogueSize = 0;
     GenreFilter = 0;
-    // the history names nodes of the model just wiped
-    ClearHistory();
 }
 
 void ApplyOpenedFile() {
@@ -139,45 +144,46 @@ bool Append(FileObject* out, const void* bytes, uint32_t length) {
     return true;
 }
 
-// A slot's nodes in the order they are written: descending keys (so that the next load finds
-// each insertion point at once), each run of equal keys in the order that the load turns back
-// into the present list order.
-template <class Node>
-std::vector<Handle> WritingOrder(Handle list, bool persons) {
-    std::vector<Handle> ascending;
-    for (Handle h = list; h != kNull; h = At<Node>(h)->next) {
-        if (At<Node>(h)->next != kNull) __builtin_prefetch(ArenaPtr(At<Node>(h)->next));
-        ascending.push_back(h);
-    }
-    std::vector<Handle> out;
-    out.reserve(ascending.size());
-    size_t end = ascending.size();
-    while (end > 0) {
-        size_t begin = end - 1;
-        const char* key = At<Node>(ascending[begin])->names;
-        while (begin > 0 && CompareNames(At<Node>(ascending[begin - 1])->names, key) == 0) --begin;
+// Calls `visit` for a slot's nodes in the order they are written: descending keys (so that
+// the next load finds each insertion point at once), each run of equal keys in the order that
+// the load turns back into the present list order. The list is walked through its links, so
+// nothing is allocated. Stops with false when `visit` does.
+template <class Node, class Visit>
+bool ForEachInWritingOrder(Handle list, bool persons, Visit visit) {
+    Handle last = list;
+    while (last != kNull && At<Node>(last)->next != kNull) last = At<Node>(last)->next;
+    for (Handle end = last; end != kNull;) {
+        // the run of nodes equal to `end`, from `begin`
+        Handle begin = end;
+        const char* key = At<Node>(end)->names;
+        while (At<Node>(begin)->prev != kNull && CompareNames(At<Node>(At<Node>(begin)->prev)->names, key) == 0)
+            begin = At<Node>(begin)->prev;
+        Handle before = At<Node>(begin)->prev;
         if (persons) {
             // loaded equal persons go first read, then newest first: write the first, then the
             // others from the last
-            out.push_back(ascending[begin]);
-            for (size_t i = end - 1; i > begin; --i) out.push_back(ascending[i]);
+            if (!visit(begin)) return false;
+            for (Handle h = end; h != begin; h = At<Node>(h)->prev)
+                if (!visit(h)) return false;
         } else {
             // equal movies stay in file order
-            for (size_t i = begin; i < end; ++i) out.push_back(ascending[i]);
+            for (Handle h = begin;; h = At<Node>(h)->next) {
+                if (!visit(h)) return false;
+                if (h == end) break;
+            }
         }
-        end = begin;
+        end = before;
     }
-    return out;
+    return true;
 }
 
 bool WritePersons(FileObject* out) {
     uint8_t rec[kMaxRecordLength];
     for (int s = 0; s < kSlotCount; ++s) {
-        std::vector<Handle> order = WritingOrder<PersonNode>(Model.personLists[s], true);
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + 4 < order.size()) __builtin_prefetch(ArenaPtr(order[i + 4]));
-            PersonNode* p = At<PersonNode>(order[i]);
-            if (p->appearances == kNull || p->fileOffset == 0) continue;
+        bool ok = ForEachInWritingOrder<PersonNode>(Model.personLists[s], true, [&](Handle h) {
+            PersonNode* p = At<PersonNode>(h);
+            if (p->prev != kNull) __builtin_prefetch(ArenaPtr(p->prev));
+            if (p->appearances == kNull || p->fileOffset == 0) return true;
             uint32_t names = NamesLength(p->names);
             uint32_t length = 2 + names + p->infoLength;
             // straight from the copy of the file in memory when there is one
@@ -188,8 +194,9 @@ bool WritePersons(FileObject* out) {
             }
             MarkItemsUsed(bytes + 2 + names, p->infoLength);
             p->fileOffset = g_outOffset;
-            if (!Append(out, bytes, length)) return false;
-        }
+            return Append(out, bytes, length);
+        });
+        if (!ok) return false;
     }
     return true;
 }
@@ -240,7 +247,7 @@ bool WriteMovies(FileObject* out) {
             std::snprintf(text, sizeof text, "'%c'グループ処理中", static_cast<char>(0xB1 + s));
             FileHooks.progressText(text);
         }
-        for (Handle h : WritingOrder<MovieNode>(Model.movieLists[s], false)) {
+        bool ok = ForEachInWritingOrder<MovieNode>(Model.movieLists[s], false, [&](Handle h) {
             MovieNode* m = At<MovieNode>(h);
             if (ReadAt(rec, m->recordLength, m->fileOffset)) return false;
             // the staff entries hold the persons' new offsets now (first pass)
@@ -254,8 +261,9 @@ bool WriteMovies(FileObject* out) {
             uint32_t infoLength = 2u * m->infoHalf + 1;
             const uint8_t* tab = static_cast<const uint8_t*>(std::memchr(info, '\t', strnlen(reinterpret_cast<const char*>(info), infoLength)));
             if (tab) MarkItemsUsed(tab + 1, static_cast<uint32_t>(strnlen(reinterpret_cast<const char*>(tab + 1), infoLength - (tab + 1 - info))));
-            if (!Append(out, rec, m->recordLength)) return false;
-        }
+            return Append(out, rec, m->recordLength);
+        });
+        if (!ok) return false;
     }
     if (FileHooks.progressText) FileHooks.progressText(nullptr);
     return true;
@@ -339,6 +347,7 @@ int WriteCompactedCopy(const char* outPath) {
         if (CloseFile(&out) == 0) Sys().RemoveFile(outPath);
         result = 1;
     }
+    WipeClosedCatalogue();
     ReleaseOutputBuffer();
     User().WaitCursor(false);
     return result;
@@ -349,7 +358,13 @@ int OptimiseCatalogue() {
     if (MakeOutputName(bak, ".bak")) return 1;
     if (ShowMessage(50) != ReplyAccept) return 1;
     bool recovery = InRecovery();
-    if (WriteCompactedCopy(bak)) return 1;
+    // on a failure that leaves the old file as the catalogue, it is opened again, so that the
+    // catalogue shows as it was (not a file read by force: that would ask its question again)
+    auto reopenOld = [&] {
+        if (!recovery && FileHooks.reopen && Catalogue.handle == kNoFile) FileHooks.reopen(CurrentPath);
+        return 1;
+    };
+    if (WriteCompactedCopy(bak)) return reopenOld();
     if (recovery) {
         ShowMessage(56, bak);
         return 0;
@@ -369,12 +384,12 @@ int OptimiseCatalogue() {
     if (!Sys().TempFileName(folder, "movie", temp) || !Sys().RemoveFile(temp) || !Sys().RenameFile(bak, temp)) {
         Sys().RemoveFile(bak);
         ShowMessage(54);
-        return 1;
+        return reopenOld();
     }
     if (!Sys().RenameFile(CurrentPath, bak)) {
         Sys().RemoveFile(temp);
         ShowMessage(54);
-        return 1;
+        return reopenOld();
     }
     if (!Sys().RenameFile(temp, CurrentPath)) {
         ShowMessage(55, bak);

@@ -31,7 +31,8 @@ struct FileCommandHooks {
     void (*greyEditMenu)() = nullptr;
     // The optimiser's progress text in the main window; null clears it.
     void (*progressText)(const char* text) = nullptr;
-    // After a successful optimisation: open the compacted catalogue (command 40002).
+    // After an optimisation: open the catalogue again (command 40002): the compacted file
+    // after a success, the old one after a failure that left it as the catalogue.
     void (*reopen)(const char* path) = nullptr;
     // After a new catalogue was made: start registering its first movie.
     void (*startRegistration)() = nullptr;
@@ -52,11 +53,15 @@ int NewCatalogueAt(const char* path);
 // when nothing was opened.
 int OpenCatalogueAt(const char* path);
 // Writes the compacted copy of the open catalogue to `outPath` and closes both files (steps
-// that the optimise command and kvtool share). 0 on success; 1 after message 53.
+// that the optimise command and kvtool share). 0 on success; 1 after message 53. Once it has
+// begun (the output file could be opened), the catalogue is closed and its model wiped
+// (kCatalogueReset is announced) whatever the outcome: the model then holds the new file's
+// offsets, which no window may show.
 int WriteCompactedCopy(const char* outPath);
 // The optimise command: the ".bak" output name, the question (message 50), the compacted copy,
 // and, unless the file was read by force, the swap that makes the copy the catalogue and the
-// old file the ".bak" file. 0 when it succeeded.
+// old file the ".bak" file. 0 when it succeeded. When it failed with the old file still the
+// catalogue (messages 53 and 54), FileHooks.reopen opens it again.
 int OptimiseCatalogue();
 
 }  // namespace kv

@@ -6,16 +6,15 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "index/dates.h"
-#include "index/production_year.h"
 #include "platform/platform.h"
 #include "base/messages.h"
 #include "base/text.h"
 #include "store/file.h"
 #include "store/model.h"
+#include "store/productions.h"
 #include "store/status.h"
 #include "store/writer.h"
 
@@ -76,6 +75,7 @@ bool AddOffset(Handle person, uint32_t offset) {
             g_offsetIndex.push_back(b);
         } catch (const std::bad_alloc&) {
             Sys().FreeMemory(b);
+            ReportNoMemory();
             return false;
         }
         b->next = g_offsets;
@@ -171,11 +171,11 @@ struct SortItem {
 };
 
 // Sorts a slot's nodes by key, keeping file order among equals. A slot read from an optimised
-// file is in descending order already and is only turned round.
+// file is in descending order already and is only turned round. False when memory ran out.
 template <class Node>
-void SortSlot(std::vector<Handle>& nodes) {
+bool SortSlot(std::vector<Handle>& nodes) {
     size_t n = nodes.size();
-    if (n < 2) return;
+    if (n < 2) return true;
     bool descending = true;
     for (size_t i = 1; i < n && descending; ++i)
         descending = CompareNames(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
@@ -188,9 +188,14 @@ void SortSlot(std::vector<Handle>& nodes) {
             std::reverse(nodes.begin() + static_cast<long>(i), nodes.begin() + static_cast<long>(j));
             i = j;
         }
-        return;
+        return true;
     }
-    std::vector<SortItem> items(n);
+    std::vector<SortItem> items;
+    try {
+        items.resize(n);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     for (size_t i = 0; i < n; ++i) {
         const char* names = At<Node>(nodes[i])->names;
         items[i] = {KeyPrefix(names), nodes[i], names};
@@ -200,25 +205,29 @@ void SortSlot(std::vector<Handle>& nodes) {
         return CompareNames(a.names, b.names) < 0;
     });
     for (size_t i = 0; i < n; ++i) nodes[i] = items[i].node;
+    return true;
 }
+
+// Empties a vector and gives its memory back (swapping never allocates).
+void Release(std::vector<Handle>& v) { std::vector<Handle>().swap(v); }
 
 // Links the nodes read into their slot lists in the order that inserting them one by one in
 // file order gives: ascending names; equal movies in file order; of equal persons the first
 // read, then the later ones each placed directly after that first one (so newest first).
-void LinkReadNodes() {
+// False when memory for the sort ran out.
+bool LinkReadNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
         std::vector<Handle>& movies = g_pendingMovies[s];
-        SortSlot<MovieNode>(movies);
+        if (!SortSlot<MovieNode>(movies)) return false;
         Handle prev = kNull;
         for (Handle h : movies) {
             LinkAfter(&Model.movieLists[s], prev, h);
             prev = h;
         }
-        movies.clear();
-        movies.shrink_to_fit();
+        Release(movies);
 
         std::vector<Handle>& persons = g_pendingPersons[s];
-        SortSlot<PersonNode>(persons);
+        if (!SortSlot<PersonNode>(persons)) return false;
         for (size_t i = 0; i < persons.size();) {
             size_t j = i + 1;
             while (j < persons.size() &&
@@ -232,9 +241,9 @@ void LinkReadNodes() {
             LinkAfter(&Model.personLists[s], prev, h);
             prev = h;
         }
-        persons.clear();
-        persons.shrink_to_fit();
+        Release(persons);
     }
+    return true;
 }
 
 // Appends a node to its pending slot; false when memory ran out.
@@ -243,14 +252,15 @@ bool Pend(std::vector<Handle>& slot, Handle node) {
         slot.push_back(node);
         return true;
     } catch (const std::bad_alloc&) {
+        ReportNoMemory();
         return false;
     }
 }
 
 void DropPendingNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
-        g_pendingMovies[s].clear();
-        g_pendingPersons[s].clear();
+        Release(g_pendingMovies[s]);
+        Release(g_pendingPersons[s]);
     }
     g_pendingAliases = kNull;
     g_lastFree = kNull;
@@ -483,16 +493,22 @@ int ReadMovie(uint32_t offset, uint32_t length) {
         const char* first = reinterpret_cast<const char*>(info);
         const char* tab = static_cast<const char*>(std::memchr(first, '\t', firstLength));
         if (tab) {
-            std::string head(first, static_cast<size_t>(tab - first));
-            if (CheckText(head.c_str(), static_cast<uint32_t>(head.size()) + 1, 0)) return 0;
+            // the text before the TAB, NUL-terminated for the check (the part is at most 511 bytes)
+            char head[512];
+            size_t headLength = static_cast<size_t>(tab - first);
+            std::memcpy(head, first, headLength);
+            head[headLength] = 0;
+            if (CheckText(head, static_cast<uint32_t>(headLength) + 1, 0)) return 0;
             if (CheckText(tab + 1, static_cast<uint32_t>(first + firstLength - tab), 0x20)) return 0;
         } else if (CheckText(first, static_cast<uint32_t>(firstLength) + 1, 0)) {
             return 0;
         }
         if (firstLength + 1 < infoLength) {
             if (info[infoLength - 1] != 0) return 0;
+            // the bytes between the first NUL and the last byte, less one padding NUL when the
+            // byte before the last is NUL too (that byte lies among them, not at the first NUL)
             uint32_t end = infoLength - 1;
-            if (end >= 1 && info[end - 1] == 0 && end - 1 > firstLength + 1) --end;  // the padding NUL
+            if (info[end - 1] == 0 && end - 1 > firstLength) --end;
             uint32_t between = end - static_cast<uint32_t>(firstLength) - 1;
             if (between && CheckText(first + firstLength + 1, between + 1, 0)) return 0;
         }
@@ -604,6 +620,28 @@ bool InFreshGroup(Handle person, const Handle* members, int count) {
     return false;
 }
 
+// Whether an alias record is a leftover copy of a group resolved before it: its first member
+// leads that group and its members with appearances are the group's members, in order. A
+// stop between writing a shortened record and freeing the old one leaves two such records.
+bool IsLeftoverCopy(const uint8_t* rec, int n) {
+    Handle first = FindPersonAt(ReadU32(rec + 3));
+    if (first == kNull || (At<PersonNode>(first)->aliasFlags & kAliasFirst) == 0) return false;
+    Handle g = AliasGroupOf(first);
+    if (g == kNull || AliasMember(At<AliasGroup>(g), 0) != first) return false;
+    const AliasGroup* group = At<AliasGroup>(g);
+    Handle seen[kMaxAliasMembers + 1];
+    int matched = 0;
+    for (int i = 0; i < n; ++i) {
+        Handle p = FindPersonAt(ReadU32(rec + 3 + kAliasMemberSize * i));
+        if (p == kNull || InFreshGroup(p, seen, i)) return false;
+        seen[i] = p;
+        if (At<PersonNode>(p)->appearances == kNull) continue;
+        if (matched == group->memberCount || AliasMember(group, matched) != p) return false;
+        ++matched;
+    }
+    return matched == group->memberCount;
+}
+
 // Resolves one pending alias group; false when memory or the file failed.
 void ResolveAliasGroup(Handle group, bool* readFailed) {
     AliasGroup* a = At<AliasGroup>(group);
@@ -612,6 +650,12 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
     uint8_t rec[256];
     if (ReadAt(rec, length, a->fileOffset)) {
         *readFailed = true;
+        ArenaFree(group, AliasGroupSize(n));
+        return;
+    }
+    if (!InRecovery() && n <= kMaxAliasMembers && IsLeftoverCopy(rec, n)) {
+        // the group stands in its other record: this one goes, without a report
+        FreeRecordAt(a->fileOffset, length, kBitsAlias);
         ArenaFree(group, AliasGroupSize(n));
         return;
     }
@@ -651,13 +695,15 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
             return;
         }
         if (!InRecovery() && VerifyRecordWord(a->fileOffset, static_cast<uint16_t>(kBitsAlias + length)) == 0) {
-            // the shortened record and the free record of the cut-off bytes go out in one write
+            // The shortened record is written elsewhere, and only then is the old one freed:
+            // written over the old record, a write cut off part way would leave neither. A
+            // stop in between leaves both, which the next load tells apart (IsLeftoverCopy).
             uint8_t out[256];
             uint32_t offsets[kMaxAliasMembers];
             for (int i = 0; i < kept; ++i) offsets[i] = At<PersonNode>(AliasMember(a, i))->fileOffset;
             uint32_t shorter = BuildAliasRecordBytes(out, offsets, kept);
-            WriteU16(out + shorter, FreeRecordWord(length - shorter));
-            WriteAt(&Catalogue, out, shorter + 2, a->fileOffset);
+            uint32_t at = WriteRecordAt(out, shorter, kPlaceChoose);
+            if (at != kWriteFailed && FreeRecordAt(a->fileOffset, length, kBitsAlias) == 0) a->fileOffset = at;
         }
         a->memberCount = static_cast<uint16_t>(kept);
     }
@@ -666,10 +712,12 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
         At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
 }
 
-// Removes the definitions nothing uses; those after a removed one move up in order.
+// Removes the definitions nothing uses; those after a removed one move up in order. The new
+// orders are written first and the unused records freed last, so that a load stopped part
+// way leaves the unused definitions in the file for the next load to remove, and that load
+// numbers the rest by their places again, whatever orders the stop left.
 void DropUnusedDefinitions(DefinitionTable* t) {
-    Handle prev = kNull;
-    int removed = 0;
+    Handle prev = kNull, removed = kNull, lastRemoved = kNull;
     for (Handle h = t->head; h != kNull;) {
         DefinitionNode* d = At<DefinitionNode>(h);
         Handle next = d->next;
@@ -681,16 +729,30 @@ void DropUnusedDefinitions(DefinitionTable* t) {
             } else {
                 At<DefinitionNode>(prev)->next = next;
             }
-            DeleteDefinition(h, kBitsStaffOrItem);
-            ++removed;
-        } else {
-            if (removed) {
-                d->order = static_cast<uint8_t>(d->order - removed);
-                RewriteDefinitionCode(h, kBitsStaffOrItem);
+            d->next = kNull;
+            if (lastRemoved == kNull) {
+                removed = h;
+            } else {
+                At<DefinitionNode>(lastRemoved)->next = h;
             }
+            lastRemoved = h;
+        } else {
             prev = h;
         }
         h = next;
+    }
+    if (removed == kNull) return;
+    uint8_t order = 0;
+    for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next, ++order) {
+        DefinitionNode* d = At<DefinitionNode>(h);
+        if (d->order == order) continue;
+        d->order = order;
+        RewriteDefinitionCode(h, kBitsStaffOrItem);
+    }
+    while (removed != kNull) {
+        Handle next = At<DefinitionNode>(removed)->next;
+        DeleteDefinition(removed, kBitsStaffOrItem);
+        removed = next;
     }
 }
 
@@ -801,7 +863,7 @@ int ResolveReferences() {
         g = next;
     }
     g_pendingAliases = kNull;
-    ArrangeKnownCountries();
+    if (!ArrangeKnownCountries()) return 1;
     if (InRecovery()) return 0;
 
     uint32_t personsRead = 0;
@@ -841,7 +903,13 @@ int LoadCatalogue() {
     do {
         uint32_t size = Sys().FileSize(Catalogue.handle);
         if (size == 0xFFFFFFFF || size < kHeaderSize || size > kMaxFileSize) {
-            severe = "040 無効なファイルです";
+            // forced reading was chosen on this very verdict: it finds nothing, which its
+            // caller reports, instead of asking the same question again
+            if (InRecovery()) {
+                result = 0;
+            } else {
+                severe = "040 無効なファイルです";
+            }
             break;
         }
         CatalogueSize = size;
@@ -885,7 +953,10 @@ int LoadCatalogue() {
             }
         }
         if (failed) break;
-        LinkReadNodes();
+        if (!LinkReadNodes()) {
+            ReportNoMemory();
+            break;
+        }
         BuildOffsetHash();
         if (ResolveReferences()) break;
         Model.movieCount = MoviesRead;

@@ -1,15 +1,16 @@
 // Slot lists, persons, appearances and alias groups of the catalogue model.
 #include "store/model.h"
 
-#include "index/production_year.h"
 #include "index/reading.h"
 #include "base/messages.h"
-#include "base/profile.h"
+#include "store/changes.h"
+#include "store/productions.h"
 
 namespace kv {
 
 CatalogueModel Model;
 uint16_t GenreFilter = 0;
+bool GenreFilterFollowsGenre1 = false;
 
 void ResetFontList();
 
@@ -40,6 +41,7 @@ void ResetModel() {
     Model.personItems = {kNull, kUsageItemDefined, kUsageItemUsed, 0x0F, kPersonItemBit};
     ResetFontList();
     ClearKnownProductions();
+    AnnounceStoreChange(kCatalogueReset);
 }
 
 int SlotOfNames(const char* names) { return SlotOfKey(static_cast<unsigned char>(names[0])); }
@@ -133,7 +135,7 @@ bool PassesGenreFilter(const MovieNode* movie) {
     uint8_t d = have ^ want;
     if (want & 0x0F) {
         if (d & 0x0F) return false;
-        if ((ProfileEnv.flags & kProfileGenre2FollowsGenre1) && (d & 0xF0)) return false;
+        if (GenreFilterFollowsGenre1 && (d & 0xF0)) return false;
         return true;
     }
     return (f & 0x2000) && (d & 0xF0) == 0;

@@ -202,9 +202,14 @@ struct CatalogueModel {
 extern CatalogueModel Model;
 // The title index's genre filter: low byte a GenreCode, bit 13 "genre 1 alone".
 extern uint16_t GenreFilter;
+// The settings' option "ジャンル１に従属" (genre 2 follows genre 1), which the filter obeys. The
+// store does not read the settings record: whoever holds the settings sets this from them,
+// at start-up and whenever the option changes.
+extern bool GenreFilterFollowsGenre1;
 
 // Empties the model: arena wiped, tables, lists and counters cleared, the font list reduced to
-// the built-in face, the year and country lists emptied.
+// the built-in face, the year and country lists emptied; then kCatalogueReset is announced
+// (store/changes.h).
 void ResetModel();
 
 // ---------------------------------------------------------------------------------------------

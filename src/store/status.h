@@ -24,6 +24,8 @@ enum : uint32_t {
     kStatusFilling = 0x00020000,
     kStatusTypedIndex = 0x00200000,      // `typed-index mode`
     kStatusAlphabetGrid = 0x00400000,
+    kStatusItemNamesChanged = 0x00800000, // staff type or detail item names were edited: the
+                                          // search window rebuilds its menus of them
 };
 
 inline bool InRecovery() { return (StatusWord & kStatusRecovery) != 0; }

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "browse/history.h"
-#include "index/production_year.h"
 #include "base/messages.h"
+#include "store/changes.h"
+#include "store/productions.h"
 #include "store/status.h"
 
 namespace kv {
@@ -37,22 +37,15 @@ uint32_t Fail() {
     return kWriteFailed;
 }
 
-// Where a movie of `length` bytes goes, for CommitMovie. Besides the offset it says what must
-// accompany the write so that the file never loses the old record: a free record word to be
-// written right behind the new record in the same write, and a cut of the file afterwards.
-struct Placement {
-    uint32_t offset;      // 0: append at the end of the file
-    uint16_t trailer;     // a FreeRecord word to write after the record, 0 for none
-    uint32_t cutAt;       // truncate the file here after the write, 0 for none
-    bool failed;          // a check or a write of the free space failed: write nothing
-};
-
-// The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more.
-Handle ChooseFree(uint32_t length, Handle* prevOut) {
+// The search of AllocateFileSpace: an exact fit, else the smallest leftover of 2 or more. The
+// space of a record being rewritten (`oldOffset`, already in the list) is never chosen: the
+// old record must stand until its new form does.
+Handle ChooseFree(uint32_t length, uint32_t oldOffset, Handle* prevOut) {
     Handle best = kNull, bestPrev = kNull, prev = kNull;
     uint32_t bestLeft = 0xFFFFFFFF;
     for (Handle h = Model.freeRecords; h != kNull; prev = h, h = Free(h)->next) {
         uint32_t l = Free(h)->length;
+        if (oldOffset != 0 && Free(h)->offset == oldOffset) continue;
         if (l == length) {
             *prevOut = prev;
             return h;
@@ -67,94 +60,124 @@ Handle ChooseFree(uint32_t length, Handle* prevOut) {
     return best;
 }
 
-Placement PlaceRecord(uint32_t length, uint32_t oldOffset) {
+// The offset for a new record of `length` bytes: reused free space, or 0 for the end of the
+// file; kPlaceFail when the free space could not be checked or prepared. When the space chosen
+// is longer than the record, the free record of the bytes left behind it gets its word: at
+// once, or, with `leftoverWord`, by the caller in the same write as the record's body.
+uint32_t PlaceRecord(uint32_t length, uint32_t oldOffset, uint16_t* leftoverWord = nullptr) {
+    if (leftoverWord) *leftoverWord = 0;
     Model.undoOffset = 0;  // no undo survives a placement
     Model.undoLength = 0;
-    Placement p{0, 0, 0, false};
     Handle prev;
-    Handle chosen = ChooseFree(length, &prev);
+    Handle chosen = ChooseFree(length, oldOffset, &prev);
     if (chosen == kNull) {
-        // the last free record may end the file; it is cut off so the record lands there
+        // the last free record may end the file; it is cut off so the record lands there,
+        // unless it is the old record itself, which stays until the new one stands after it
         Handle last = kNull, lastPrev = kNull;
         for (Handle h = Model.freeRecords; h != kNull; lastPrev = last, last = h, h = Free(h)->next) {}
-        if (last != kNull && Free(last)->offset + Free(last)->length == CatalogueSize) {
-            uint32_t at = Free(last)->offset;
-            if (at == oldOffset && oldOffset != 0) {
-                // The old movie itself ends the file: a longer record is written over it,
-                // extending the file. One byte shorter it could not leave a free record behind,
-                // so it goes after the old one, whose space stays free.
-                if (length > Free(last)->length) {
-                    p.offset = at;
-                    DropFreeNode(lastPrev, last);
-                }
-                return p;
-            }
-            if (TruncateAt(at) == 0) DropFreeNode(lastPrev, last);
+        if (last != kNull && Free(last)->offset + Free(last)->length == CatalogueSize &&
+            !(oldOffset != 0 && Free(last)->offset == oldOffset)) {
+            if (TruncateAt(Free(last)->offset) == 0) DropFreeNode(lastPrev, last);
         }
-        return p;
+        return 0;
     }
     FreeNode* f = Free(chosen);
-    bool isOld = oldOffset != 0 && f->offset == oldOffset;
-    uint16_t expected = static_cast<uint16_t>((isOld ? kBitsMovie : kBitsFree) + f->length);
-    if (VerifyRecordWord(f->offset, expected)) {
-        p.failed = true;
-        return p;
-    }
+    if (VerifyRecordWord(f->offset, FreeRecordWord(f->length))) return kPlaceFail;
     uint32_t at = f->offset;
     uint32_t left = f->length - length;
     if (at + f->length == CatalogueSize) {
-        if (isOld) {
-            // rewritten in place at the end: the tail goes once the new record stands
-            p.offset = at;
-            if (left) {
-                p.trailer = FreeRecordWord(left);
-                p.cutAt = at + length;
-            }
-            DropFreeNode(prev, chosen);
-            return p;
-        }
         if (TruncateAt(at) == 0) DropFreeNode(prev, chosen);
-        return p;
+        return 0;
     }
-    p.offset = at;
     if (left == 0) {
         DropFreeNode(prev, chosen);
-        return p;
+        return at;
     }
     f->offset = at + length;
     f->length = static_cast<uint16_t>(left);
-    if (isOld) {
-        // writing this word now would damage the old record before its new form exists
-        p.trailer = FreeRecordWord(left);
-    } else {
-        uint8_t w[2];
-        WriteU16(w, FreeRecordWord(left));
-        // without this word the record written in front would be followed by stale bytes
-        if (WriteAt(&Catalogue, w, 2, f->offset)) p.failed = true;
+    // without this word the record written in front would be followed by stale bytes
+    if (leftoverWord) {
+        *leftoverWord = FreeRecordWord(left);
+        return at;
     }
-    return p;
+    uint8_t w[2];
+    WriteU16(w, FreeRecordWord(left));
+    if (WriteAt(&Catalogue, w, 2, f->offset)) return kPlaceFail;
+    return at;
 }
 
-// Writes a record and, when given, the free record word that follows it, in one write.
-uint32_t WriteWithTrailer(const uint8_t* buf, uint32_t length, uint32_t offset, uint16_t trailer) {
+// Writes a record at its place. Inside the file the place is free space, whose record word
+// stays until the rest of the new record (and the word of the free bytes behind it, when
+// given) has landed; only then is the record's word written, alone, so that a write cut off
+// part way leaves the free record as it was. At the end of the file the record goes out in
+// one write.
+uint8_t g_body[kMaxRecordLength + 4];
+
+uint32_t WritePlaced(const uint8_t* buf, uint32_t length, uint32_t offset, uint16_t leftoverWord = 0) {
     if (offset < kHeaderSize) {
         ShowMessage(200, 3);
         return Fail();
     }
-    uint32_t total = length + (trailer ? 2 : 0);
-    if (offset > kMaxFileSize || total > kMaxFileSize - offset) {
+    if (offset > kMaxFileSize || length > kMaxFileSize - offset) {
         ShowMessage(69);
         return Fail();
     }
-    if (trailer) {
-        // the buffer has room for the word behind the longest record
-        std::memmove(MovieRecordBuffer, buf, length);
-        WriteU16(MovieRecordBuffer + length, trailer);
-        buf = MovieRecordBuffer;
+    if (length > 2 && offset + length <= CatalogueSize) {
+        uint32_t body = length - 2;
+        std::memcpy(g_body, buf + 2, body);
+        if (leftoverWord) {
+            WriteU16(g_body + body, leftoverWord);
+            body += 2;
+        }
+        if (WriteAt(&Catalogue, g_body, body, offset + 2)) return Fail();
+        if (WriteAt(&Catalogue, buf, 2, offset)) return Fail();
+    } else if (WriteAt(&Catalogue, buf, length, offset)) {
+        return Fail();
     }
-    if (WriteAt(&Catalogue, buf, total, offset)) return Fail();
-    if (offset + total > CatalogueSize) CatalogueSize = offset + total;
+    if (offset + length > CatalogueSize) CatalogueSize = offset + length;
     return offset;
+}
+
+// After a rewrite: the old record, whose space is already in the free list, becomes free space
+// on disk, together with the free records beside it when they fit in one: its own word, and,
+// when a free record before it takes it in, the merged word there. 0, or 1 on a failure
+// (reported).
+int FreeOldPlace(uint32_t oldOffset) {
+    Handle prev = kNull, node = Model.freeRecords;
+    while (node != kNull && Free(node)->offset != oldOffset) {
+        prev = node;
+        node = Free(node)->next;
+    }
+    if (node == kNull) return 0;  // not in the list: nothing to mark
+    Handle target = node;
+    uint32_t total = Free(node)->length;
+    if (prev != kNull && Free(prev)->offset + Free(prev)->length == oldOffset &&
+        Free(prev)->length + total <= kMaxRecordLength) {
+        if (VerifyRecordWord(Free(prev)->offset, FreeRecordWord(Free(prev)->length))) return 1;
+        target = prev;
+        total += Free(prev)->length;
+    }
+    Handle next = Free(node)->next;
+    bool absorbNext = next != kNull && oldOffset + Free(node)->length == Free(next)->offset &&
+                      total + Free(next)->length <= kMaxRecordLength;
+    if (absorbNext) {
+        if (VerifyRecordWord(Free(next)->offset, FreeRecordWord(Free(next)->length))) return 1;
+        total += Free(next)->length;
+    }
+    uint8_t w[2];
+    if (target != node) {
+        // its old word would show the old form to forced reading inside the merged record
+        WriteU16(w, FreeRecordWord(Free(node)->length));
+        if (WriteAt(&Catalogue, w, 2, oldOffset)) return 1;
+    }
+    WriteU16(w, FreeRecordWord(total));
+    if (WriteAt(&Catalogue, w, 2, Free(target)->offset)) return 1;
+    if (absorbNext) DropFreeNode(node, next);
+    if (target == prev) {
+        DropFreeNode(prev, node);
+    }
+    Free(target)->length = static_cast<uint16_t>(total);
+    return 0;
 }
 
 }  // namespace
@@ -183,10 +206,7 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected) {
     return 0;
 }
 
-uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) {
-    Placement p = PlaceRecord(length, oldOffset);
-    return p.failed ? kPlaceFail : p.offset;
-}
+uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) { return PlaceRecord(length, oldOffset); }
 
 uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
     if (where == kPlaceFail) return Fail();
@@ -195,10 +215,11 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
         return Fail();
     }
     uint32_t offset;
+    uint16_t leftover = 0;
     if (where == kPlaceEnd) {
         offset = CatalogueSize;
     } else if (where == kPlaceChoose) {
-        offset = AllocateFileSpace(length, 0);
+        offset = PlaceRecord(length, 0, &leftover);
         if (offset == kPlaceFail) return Fail();
         if (offset == 0) offset = CatalogueSize;
     } else {
@@ -208,7 +229,7 @@ uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
             return Fail();
         }
     }
-    return WriteWithTrailer(static_cast<const uint8_t*>(buf), length, offset, 0);
+    return WritePlaced(static_cast<const uint8_t*>(buf), length, offset, leftover);
 }
 
 int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
@@ -250,8 +271,12 @@ int FreeRecordAt(uint32_t offset, uint32_t length, uint32_t mode) {
         }
         return 0;
     }
+    // The merged word alone would make the two one free record. Behind its neighbour the
+    // record is marked free first all the same: inside the merged record its old word means
+    // nothing to a load, but forced reading, which steps through free space, would take it
+    // for the record again. In front of its neighbour the merged word replaces it anyway.
     FreeNode* f = Free(partner);
-    if (!memoryOnly) {
+    if (!before && !memoryOnly) {
         WriteU16(w, FreeRecordWord(length));
         if (WriteAt(&Catalogue, w, 2, offset)) return 1;
     }
@@ -304,7 +329,12 @@ Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset) {
     if (word & kMovieDirectStaff) summary |= kSummaryDirectForm;
     summary |= static_cast<uint32_t>(image[kMovieGenreAt]) << kSummaryGenreShift;
     m->summary = summary;
-    m->productionYear = static_cast<uint16_t>(ParseProductionYear(namesAt + names, false));
+    int year = FileProductionYear(namesAt + names);
+    if (year < 0) {
+        ArenaFree(h, MovieNodeSize(m));
+        return kNull;
+    }
+    m->productionYear = static_cast<uint16_t>(year);
     std::memcpy(StaffAt(m, 0), image + kMovieHeadSize, kStaffEntrySize * n);
     return h;
 }
@@ -329,24 +359,21 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
 
     uint32_t offset;
     if (rewrite) {
+        // The new form goes elsewhere (never over the old record, which a write cut off part
+        // way would leave in neither form); only once it stands does the old record become
+        // free space.
         if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
-        Placement p = PlaceRecord(length, oldOffset);
-        if (p.failed) {
+        uint16_t leftover;
+        uint32_t place = PlaceRecord(length, oldOffset, &leftover);
+        if (place == kPlaceFail) {
             m->fileOffset = kWriteFailed;
             Fail();
             return kNull;
         }
-        uint32_t at = p.offset ? p.offset : CatalogueSize;
-        offset = WriteWithTrailer(image, length, at, p.trailer);
+        offset = WritePlaced(image, length, place ? place : CatalogueSize, leftover);
         m->fileOffset = offset;
         if (offset == kWriteFailed) return kNull;
-        if (at != oldOffset) {
-            // only now that the new copy stands does the old record become free space
-            uint8_t w[2];
-            WriteU16(w, FreeRecordWord(oldLength));
-            if (WriteAt(&Catalogue, w, 2, oldOffset)) return kNull;
-        }
-        if (p.cutAt) TruncateAt(p.cutAt);
+        if (FreeOldPlace(oldOffset)) return kNull;
     } else {
         offset = WriteRecordAt(image, length, kPlaceChoose);
         m->fileOffset = offset;
@@ -356,6 +383,7 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
     ++Model.genreCodeCounts[MovieGenre(m)];
     if (!rewrite && ++Model.movieCount == 1 && StoreNotify.firstMovie) StoreNotify.firstMovie();
     if (Model.viewingDatesBuilt) ViewingDateIndexAdd(node);
+    if (!rewrite) AnnounceStoreChange(kMovieAdded, node);
     return node;
 }
 
@@ -364,7 +392,9 @@ Handle RewriteMovie(Handle movie) {
     uint32_t offset = m->fileOffset, length = m->recordLength;
     if (FreeRecordAt(offset, length, kFreeMemoryOnly | kFreeNoMerge)) return kNull;
     RemoveMovieNode(movie);
-    return CommitMovie(offset, length | 0x10000);
+    Handle node = CommitMovie(offset, length | 0x10000);
+    if (node != kNull) AnnounceStoreChange(kMovieChanged, node, movie);
+    return node;
 }
 
 void RemoveMovieNode(Handle movie) {
@@ -375,31 +405,39 @@ void RemoveMovieNode(Handle movie) {
     }
     --Model.genreCodeCounts[MovieGenre(m)];
     for (int i = 0; i < m->staffCount; ++i) RemoveAppearances(StaffPerson(m, i), movie);
+    // the display history and the windows that hold the movie let it go
+    AnnounceStoreChange(kMovieRemoved, movie);
     UnlinkNode(&Model.movieLists[SlotOfNames(m->names)], movie, MovieNodeSize(m));
-    ForgetInHistory(movie);
 }
 
-void DeleteMovie(Handle movie) {
-    if (InRecovery() || (StatusWord & kStatusMemoEditing) || movie == kNull) return;
+int DeleteMovie(Handle movie) {
+    if (InRecovery() || (StatusWord & kStatusMemoEditing) || movie == kNull) return 1;
     MovieNode* m = At<MovieNode>(movie);
-    if (ShowMessage(33, MovieTitle(m)) != ReplyAccept) return;
+    if (ShowMessage(33, MovieTitle(m)) != ReplyAccept) return 1;
     uint32_t offset = m->fileOffset, length = m->recordLength;
-    Model.undoOffset = offset;
-    Model.undoLength = length;
     bool shown = false;
     Handle select = StoreNotify.selectionAfterDelete ? StoreNotify.selectionAfterDelete(movie, &shown) : kNull;
     // The record becomes free space first; only then are the person handles (which undo needs)
     // written over its staff area, so a stop in between never leaves a movie with broken staff.
-    if (FreeRecordAt(offset, length, kBitsMovie) == 0 && m->staffCount) {
-        if (WriteAt(&Catalogue, StaffAt(m, 0), kStaffEntrySize * m->staffCount, offset + kMovieHeadSize)) {
-            Model.undoOffset = 0;
-            Model.undoLength = 0;
-        }
+    // A record that could not be freed (no memory for its node, or a check or write that
+    // failed, each reported where it was found) is still the movie: it stays in the model,
+    // and the undo slot keeps what it held.
+    if (FreeRecordAt(offset, length, kBitsMovie)) {
+        if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+        return 1;
+    }
+    Model.undoOffset = offset;
+    Model.undoLength = length;
+    if (m->staffCount &&
+        WriteAt(&Catalogue, StaffAt(m, 0), kStaffEntrySize * m->staffCount, offset + kMovieHeadSize)) {
+        Model.undoOffset = 0;
+        Model.undoLength = 0;
     }
     RemoveMovieNode(movie);
     --Model.movieCount;
     if (StoreNotify.afterDelete) StoreNotify.afterDelete(Model.movieCount == 0, shown, select);
     if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+    return 0;
 }
 
 void UndoDelete() {

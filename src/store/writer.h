@@ -83,15 +83,18 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected);
 
 // --- movies ---
 // Fills a new movie node's fields from a record image (names, counts, summary, production year,
-// staff entries as they are). The node is not linked.
+// staff entries as they are) and files its year and country (store/productions.h). The node
+// is not linked. kNull when memory ran out.
 Handle MakeMovieNode(const uint8_t* image, uint32_t fileOffset);
 // Stores the image in MovieRecordBuffer as a new movie (0, 0) or as the rewrite of the record
 // at oldOffset (oldLengthAndFlag: old length in the low 16 bits, 1 in the high 16).
 Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag);
 Handle RewriteMovie(Handle movie);
 void RemoveMovieNode(Handle movie);
-// The delete command for the movie a pane shows (kNull: none); asks message 33 first.
-void DeleteMovie(Handle movie);
+// The delete command for the movie a pane shows (kNull: none); asks message 33 first. 0 when
+// the movie was deleted; 1 when nothing was (no movie, declined, recovery mode, memo editing,
+// or a failure to free its record, reported where it was found: the movie is left as it was).
+int DeleteMovie(Handle movie);
 void UndoDelete();
 // Reads 9 + 5N bytes and checks them against the node: 5N, -1 on a read error, -2 (message 46)
 // when they disagree.

@@ -50,7 +50,9 @@ TEST(FormatMessageText, FormatsEachSortOfRow) {
         {9, nullptr, 3, "009 詳細項目名が長すぎるか、区切り記号が指定されていません (3行目)"},
         {99, nullptr, 0, "255 Illegal message(99)"},
         {2, "ignored", 7, "255 Illegal message(2)"},
-        {255, nullptr, 5, "255 Illegal message(5)"},
+        // 255 is never searched for: the fallback row shows the requested code, 255 itself
+        {255, nullptr, 5, "255 Illegal message(255)"},
+        {255, nullptr, 0, "255 Illegal message(255)"},
         {200, nullptr, 4, "200 Program error(4)"},
         {254, nullptr, 0x1A2B, "254 Illegal REWRITE operation(00001A2B)"},
         {100, nullptr, 1, "100 ウィンドウが作成できません(1)"},

@@ -10,6 +10,7 @@
 #include "support/reading_key.h"
 #include "output/export.h"
 #include "store/loader.h"
+#include "store/model_dump.h"
 #include "store/store_fixture.h"
 
 namespace kv {
@@ -202,6 +203,19 @@ TEST_F(CommandsTest, ForcedReadingOnRequestWithItsMessages) {
     EXPECT_EQ(FileBytes(), noMovies);
 }
 
+TEST_F(CommandsTest, ForcedReadingOfAFileShorterThanItsHeaderFindsNothing) {
+    const std::string shortFile = std::string("Kinovar\0", 8) + "short";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << shortFile;
+    sys.QueueLoadErrorAnswer(1);
+    sys.QueueLoadErrorAnswer(1);  // a second question must not come
+    sys.QueueAnswer(kIdOk);
+    EXPECT_EQ(OpenCatalogueAt(path.c_str()), 1);
+    EXPECT_EQ(sys.loadErrors, std::vector<std::string>{"040 無効なファイルです"});
+    EXPECT_EQ(sys.Texts(), std::vector<std::string>{"044 有効なレコードを検出できませんでした"});
+    EXPECT_EQ(Catalogue.handle, kNoFile);
+    EXPECT_EQ(FileBytes(), shortFile);
+}
+
 std::vector<int> HomonymOrder() {
     std::vector<int> years;
     for (Handle h = Model.personLists[SlotOfKey(static_cast<unsigned char>(Key("たなか")[0]))]; h != kNull;
@@ -298,6 +312,74 @@ TEST_F(CommandsTest, OptimisingAFileReadByForceLeavesItAndNamesTheNewOne) {
     EXPECT_EQ(Model.movieCount, 4u);
 }
 
+// The optimiser turns the model's staff entries and person offsets into those of the new file
+// as it writes it. Whenever the catalogue ends up closed, the model is wiped, so that nothing
+// shows a half-converted catalogue; when the old file is still the catalogue, it is opened
+// again (as after a success), and shows what it showed before.
+TEST_F(CommandsTest, AFailedOptimiseLeavesNoHalfConvertedModel) {
+    Build();
+    ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
+    const std::string loaded = DumpModel();
+    const std::string exported = ExportNow();  // (marks persons of equal names in the model)
+    CloseFile(&Catalogue);
+    const std::string original = FileBytes();
+    ResetStore();
+    const std::string empty = DumpModel();
+    static std::string s_reopened;
+    struct Fault {
+        FileOp op;
+        const char* name;
+    } faults[] = {{FileOp::Close, "close"}, {FileOp::Move, "rename"}, {FileOp::Delete, "delete"},
+                  {FileOp::TempName, "temporary name"}, {FileOp::Open, "open"}, {FileOp::Write, "write"}};
+    int failures = 0;
+    for (const Fault& f : faults) {
+        for (int n = 1;; ++n) {
+            std::string what = std::string(f.name) + " " + std::to_string(n) + " failing";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << original;
+            ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0) << what;
+            s_reopened.clear();
+            FileHooks.reopen = [](const char* p) { s_reopened = p; };
+            int before = sys.calls[f.op];
+            sys.FailNth(f.op, n);
+            for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
+            int result = 0;
+            bool ended = false;
+            try {
+                result = OptimiseCatalogue();
+            } catch (const FatalExitCalled&) {
+                ended = true;  // an I/O error ends the program: nothing is shown any more
+            }
+            bool hit = sys.calls[f.op] - before >= n;
+            sys.ClearFaults();
+            FileHooks.reopen = nullptr;
+            if (!ended && result != 0) {
+                ++failures;
+                if (Catalogue.handle != kNoFile) {
+                    EXPECT_EQ(DumpModel(), loaded) << what << ": the catalogue is open and unchanged";
+                } else {
+                    EXPECT_EQ(DumpModel(), empty) << what << ": the closed catalogue's model is left";
+                    bool oldFileIsTheCatalogue = FileBytes() == original;
+                    EXPECT_EQ(s_reopened, oldFileIsTheCatalogue ? path : std::string()) << what;
+                }
+            }
+            StatusWord = 0;
+            CloseFile(&Catalogue);
+            sys.CloseAllFiles();
+            if (std::filesystem::exists(path) && FileBytes() == original) {
+                ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0) << what;
+                EXPECT_EQ(ExportNow(), exported) << what;
+                CloseFile(&Catalogue);
+            }
+            std::filesystem::remove(Bak());
+            for (auto& e : std::filesystem::directory_iterator(dir))
+                if (e.path().filename().string().rfind("mov", 0) == 0) std::filesystem::remove(e.path());
+            if (!hit) break;
+            ASSERT_LT(n, 40);
+        }
+    }
+    EXPECT_GT(failures, 3);
+}
+
 // A failure or a stop at any write, close, rename or deletion of the optimiser leaves the
 // catalogue loadable, under its own name or the .bak name, with nothing lost; before the swap
 // the original file is byte for byte what it was.
@@ -354,16 +436,19 @@ TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
         }
     }
     for (int n = 0;; ++n) {
-        ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
-        int before = sys.changes;
-        sys.CrashAfterChanges(n);
-        for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
-        try {
-            OptimiseCatalogue();
-        } catch (const FatalExitCalled&) {
+        bool crashed = false;
+        for (int tear : {0, -1, 3}) {  // the write the stop interrupts lands whole, or all but its last byte, or 3
+            ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
+            int before = sys.changes;
+            sys.CrashAfterChanges(n, tear);
+            for (int i = 0; i < 4; ++i) sys.QueueAnswer(kIdOk);
+            try {
+                OptimiseCatalogue();
+            } catch (const FatalExitCalled&) {
+            }
+            crashed = sys.changes - before > n;
+            check("stopped after " + std::to_string(n) + " changes" + (tear ? ", torn" : ""));
         }
-        bool crashed = sys.changes - before > n;
-        check("stopped after " + std::to_string(n) + " changes");
         if (!crashed) break;
         ASSERT_LT(n, 40);
     }

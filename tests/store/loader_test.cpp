@@ -162,6 +162,28 @@ TEST_F(LoaderTest, NeighbouringFreeRecordsMergeWhenTheSumFits) {
     ExpectConsistent();
 }
 
+TEST_F(LoaderTest, AFreeRecordMergeReachingTheLimitExactlyIsMade) {
+    for (uint32_t second : {3652u, 3653u}) {
+        SCOPED_TRACE(second);
+        FileBuilder f;
+        f.Movie("M", "m");
+        uint32_t first = f.Free(3000);
+        f.Free(second);
+        f.Movie("N", "n");
+        ASSERT_EQ(Load(f.bytes), 0);
+        std::map<uint32_t, uint16_t> words;
+        for (const FileRecord& r : Records()) words[r.offset] = r.word;
+        if (3000 + second <= kMaxRecordLength) {
+            EXPECT_EQ(words[first], FreeRecordWord(6652));
+            EXPECT_EQ(words.count(first + 3000), 0u);
+        } else {
+            EXPECT_EQ(words[first], FreeRecordWord(3000));
+            EXPECT_EQ(words[first + 3000], FreeRecordWord(second));
+        }
+        ExpectConsistent();
+    }
+}
+
 TEST_F(LoaderTest, AMissingPersonBecomesThePlaceholderAndUnusedPersonsStay) {
     FileBuilder f;
     uint32_t unused = f.Person("U", "unused");
@@ -223,18 +245,27 @@ TEST_F(LoaderTest, AliasRecordsAreResolvedShortenedOrDeleted) {
     ASSERT_EQ(Load(f.bytes), 0);
     EXPECT_TRUE(sys.boxes.empty());
     std::map<uint32_t, FileRecord> at;
-    for (const FileRecord& r : Records()) at[r.offset] = r;
-    ASSERT_EQ(at.count(shortened), 1u);
-    EXPECT_EQ(at[shortened].word, kBitsAlias + 12);
-    EXPECT_EQ(ReadU32(at[shortened].bytes.data() + 8), c);
-    EXPECT_EQ(at[shortened + 12].word, FreeRecordWord(5));
-    EXPECT_EQ(RecordKindOf(at[deleted].word), kKindFree);
+    std::vector<FileRecord> aliases;
+    for (const FileRecord& r : Records()) {
+        at[r.offset] = r;
+        if (RecordKindOf(r.word) == kKindAlias) aliases.push_back(r);
+    }
+    // the shortened record is written elsewhere (here into the space of the deleted one) before
+    // its old place is freed
+    ASSERT_EQ(aliases.size(), 1u);
+    EXPECT_EQ(aliases[0].word, kBitsAlias + 12);
+    EXPECT_EQ(aliases[0].offset, deleted);
+    EXPECT_EQ(ReadU32(aliases[0].bytes.data() + 3), a);
+    EXPECT_EQ(ReadU32(aliases[0].bytes.data() + 8), c);
+    EXPECT_EQ(at[shortened].word, FreeRecordWord(17));
     ASSERT_NE(Model.aliasGroups, kNull);
     AliasGroup* g = At<AliasGroup>(Model.aliasGroups);
     EXPECT_EQ(+g->memberCount, 2);
     EXPECT_EQ(+g->next, kNull);
     EXPECT_EQ(+At<PersonNode>(AliasMember(g, 0))->aliasFlags, kAliasMember | kAliasFirst);
     EXPECT_EQ(+At<PersonNode>(AliasMember(g, 1))->aliasFlags, +kAliasMember);
+    EXPECT_EQ(+g->fileOffset, deleted);
+    ExpectConsistent();
 }
 
 TEST_F(LoaderTest, ABrokenAliasRecordIsReportedAndLeftAlone) {
@@ -251,6 +282,49 @@ TEST_F(LoaderTest, ABrokenAliasRecordIsReportedAndLeftAlone) {
     EXPECT_EQ(Model.aliasGroups, kNull);
     bool kept = false;
     for (const FileRecord& r : Records()) kept |= r.offset == twice && r.word == kBitsAlias + 17;
+    EXPECT_TRUE(kept);
+}
+
+// A stop between writing a shortened alias record and freeing the old one leaves both. The
+// next load keeps the group and frees the copy it no longer needs, without a report; a record
+// that shares a member with a group in any other way is still reported and left alone.
+TEST_F(LoaderTest, ALeftoverCopyOfAnAliasRecordIsFreedQuietly) {
+    for (bool shortFirst : {false, true}) {
+        SCOPED_TRACE(shortFirst);
+        FileBuilder f;
+        uint32_t a = f.Person("A", "a"), b = f.Person("B", "b"), c = f.Person("C", "c");
+        uint32_t d = f.Person("D", "d");
+        f.Definition(kBitsStaffOrItem, 0, 0, "監督");
+        f.Movie("M", "m", {{0, a, nullptr}, {0, c, nullptr}, {0, d, nullptr}});
+        if (shortFirst) f.Alias({a, c});
+        f.Alias({a, b, c});  // b has no appearances
+        if (!shortFirst) f.Alias({a, c});
+        ASSERT_EQ(Load(f.bytes), 0);
+        EXPECT_TRUE(sys.boxes.empty()) << sys.Texts().front();
+        int records = 0;
+        for (const FileRecord& r : Records()) records += RecordKindOf(r.word) == kKindAlias;
+        EXPECT_EQ(records, 1);
+        ASSERT_NE(Model.aliasGroups, kNull);
+        AliasGroup* g = At<AliasGroup>(Model.aliasGroups);
+        EXPECT_EQ(+g->memberCount, 2);
+        EXPECT_EQ(+g->next, kNull);
+        EXPECT_EQ(+At<PersonNode>(AliasMember(g, 1))->fileOffset, c);
+        ExpectConsistent();
+        ASSERT_EQ(Reload(), 0);
+        EXPECT_TRUE(sys.boxes.empty());
+    }
+    FileBuilder f;
+    uint32_t a = f.Person("A", "a"), c = f.Person("C", "c"), d = f.Person("D", "d");
+    f.Definition(kBitsStaffOrItem, 0, 0, "監督");
+    f.Movie("M", "m", {{0, a, nullptr}, {0, c, nullptr}, {0, d, nullptr}});
+    f.Alias({a, c});
+    uint32_t other = f.Alias({a, d});  // another group for a: not a copy
+    sys.QueueAnswer(kIdOk);
+    ASSERT_EQ(Load(f.bytes), 0);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].substr(0, 4), "043 ");
+    bool kept = false;
+    for (const FileRecord& r : Records()) kept |= r.offset == other && RecordKindOf(r.word) == kKindAlias;
     EXPECT_TRUE(kept);
 }
 
@@ -454,6 +528,218 @@ TEST_F(LoaderTest, ForcedReadingKeepsWhatIsUndamagedAndWritesNothing) {
     EXPECT_TRUE(sys.boxes.empty());  // no light errors are shown when forced
     EXPECT_EQ(FindMovie("bad memo"), kNull);
     EXPECT_GT(memoBad, 0u);
+}
+
+// The model in words, without file offsets: what a reload must give back whatever offsets
+// the load's own writes (a moved alias record, merged free space) have changed.
+std::string LogicalModel() {
+    std::string d = "movies " + std::to_string(Model.movieCount) + "\n";
+    auto names = [](const char* n) { return Hex(n, NamesLength(n)); };
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
+            MovieNode* m = At<MovieNode>(h);
+            d += "M" + std::to_string(s) + " " + names(m->names) + " " + std::to_string(m->summary) + ":";
+            for (int i = 0; i < m->staffCount; ++i)
+                d += " " + std::to_string(StaffType(m, i)) + "/" + names(At<PersonNode>(StaffPerson(m, i))->names);
+            d += "\n";
+        }
+    }
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
+            PersonNode* p = At<PersonNode>(h);
+            int links = 0;
+            for (Handle l = p->appearances; l != kNull; l = At<AppearanceLink>(l)->next) ++links;
+            d += "P" + std::to_string(s) + " " + names(p->names) + " " + std::to_string(p->aliasFlags) + " " +
+                 std::to_string(links) + "\n";
+        }
+    }
+    for (Handle g = Model.aliasGroups; g != kNull; g = At<AliasGroup>(g)->next) {
+        d += "A:";
+        for (int i = 0; i < At<AliasGroup>(g)->memberCount; ++i)
+            d += " " + names(At<PersonNode>(AliasMember(At<AliasGroup>(g), i))->names);
+        d += "\n";
+    }
+    const DefinitionTable* tables[] = {&Model.staffTypes, &Model.movieItems, &Model.personItems};
+    for (const DefinitionTable* t : tables) {
+        d += "T";
+        for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next) {
+            DefinitionNode* n = At<DefinitionNode>(h);
+            d += " " + std::to_string(n->code) + "/" + std::to_string(n->order) + ":" + n->name;
+        }
+        d += "\n";
+    }
+    for (int level = 0; level < 2; ++level) {
+        const GenreLevel& g = Model.genres[level];
+        d += "G" + std::to_string(level + 1) + ":";
+        for (int i = 0; i < g.count; ++i) {
+            DefinitionNode* n = At<DefinitionNode>(g.byOrder[i]);
+            d += " " + std::to_string(n->code) + "/" + std::to_string(n->order) + ":" + n->name;
+        }
+        d += "\n";
+    }
+    d += "fonts:";
+    for (Handle h = Model.fonts; h != kNull; h = At<FontNode>(h)->next)
+        d += " " + std::to_string(At<FontNode>(h)->id) + ":" + At<FontNode>(h)->face;
+    return d + "\n";
+}
+
+// A normal load tidies the file: it merges free records, shortens or deletes alias records,
+// and removes unused persons, definitions (renumbering those after them), genres and fonts.
+// Stopped after any of those changes, or in the middle of a write that then lands only a part
+// of its bytes, the file loads again without a complaint into the model an uninterrupted load
+// gives, and after that load it is tidy: loading it once more changes nothing.
+TEST_F(LoaderTest, TheLoadsOwnWritesSurviveAStopAtAnyPoint) {
+    FileBuilder f;
+    uint32_t p1 = f.Person("ｱ", "甲", "\x19" "1950");
+    uint32_t p2 = f.Person("ｲ", "乙");  // in no movie
+    uint32_t p3 = f.Person("ｳ", "丙");
+    uint32_t p4 = f.Person("ｴ", "丁");  // in no movie
+    uint32_t p5 = f.Person("ｵ", "戊");
+    f.Free(30);
+    f.Free(40);
+    f.Free(50);
+    f.Definition(kBitsStaffOrItem, 0, 0, "監督");
+    f.Definition(kBitsStaffOrItem, 1, 1, "脚本");  // unused
+    f.Definition(kBitsStaffOrItem, 2, 2, "出演");
+    f.Definition(kBitsStaffOrItem, 3, 3, "撮影");  // unused
+    f.Definition(kBitsStaffOrItem, 4, 4, "音楽");
+    f.Definition(kBitsStaffOrItem, 0x81, 0, "原題");  // unused
+    f.Definition(kBitsStaffOrItem, 0x82, 1, "上映時間");
+    f.Definition(kBitsStaffOrItem, 0x8A, 0, "出身");  // unused
+    f.Definition(kBitsStaffOrItem, 0x89, 1, "生年");
+    f.Definition(kBitsGenre, 0x10, 1, "SF");  // unused
+    f.Definition(kBitsGenre, 0x20, 0, "ドラマ");
+    f.Definition(kBitsGenre, 0x30, 2, "喜劇");
+    f.Definition(kBitsGenre, 0x40, 3, "戦争");  // unused
+    f.Definition(kBitsGenre, 0x50, 4, "西部");
+    f.Definition(kBitsGenre, 0x01, 1, "宇宙");  // unused
+    f.Definition(kBitsGenre, 0x02, 0, "家族");
+    uint8_t rec[64];
+    f.Add(rec, BuildSettingRecord(rec, kSettingFont, 3, "ＭＳ ゴシック"));
+    f.Add(rec, BuildSettingRecord(rec, kSettingFont, 4, "Courier"));  // unused
+    f.Movie("ｶ", "一", {{0, p1, nullptr}, {2, p3, nullptr}}, 0x22);
+    f.Movie("ｷ", "二", {{4, p5, nullptr}, {2, p1, nullptr}}, 0x30);
+    MovieSpec m;
+    m.reading = "ｸ";
+    m.title = "三";
+    m.genreCode = 0x50;
+    m.supplement = "\x12" "120";
+    m.yearCountry = "2001/日本";
+    uint8_t movie[200];
+    f.Add(movie, BuildMovieRecord(movie, sizeof movie, m));
+    f.Alias({p1, p2, p3});  // p2 has no appearances: shortened to p1, p3
+    f.Alias({p4, p5});      // its first member has none: deleted
+    f.Free(60);
+    FileHeader* h = reinterpret_cast<FileHeader*>(&f.bytes[0]);
+    h->fontWords[1] = static_cast<uint16_t>(3 << 8 | 14);
+    const std::string image = f.bytes;
+
+    ASSERT_EQ(Load(image), 0);
+    ASSERT_TRUE(sys.boxes.empty()) << sys.Texts().front();
+    const std::string tidy = LogicalModel();
+    const std::string tidied = FileBytes();
+    ASSERT_NE(tidied, image);
+    ASSERT_EQ(Reload(), 0);
+    ASSERT_EQ(FileBytes(), tidied);  // a tidy file is left as it is
+    EXPECT_NE(tidy.find("A: "), std::string::npos);
+
+    auto movies = [](const std::string& model) {
+        std::string m;
+        for (size_t at = 0; (at = model.find("\nM", at)) != std::string::npos; ++at)
+            m += model.substr(at, model.find('\n', at + 1) - at);
+        return m;
+    };
+    // `tornTail`: a torn write extended the file from there (a record placed at the end), so
+    // the file before it must be whole, and forced reading must find every movie
+    auto check = [&](const std::string& what, uint32_t tornTail = 0) {
+        sys.ClearFaults();
+        if (tornTail) {
+            std::vector<FileRecord> recs;
+            std::string why;
+            std::string file = FileBytes();
+            ASSERT_GT(file.size(), tornTail) << what;
+            EXPECT_TRUE(WalkRecords(file.substr(0, tornTail), &recs, &why)) << what << ": " << why;
+            ASSERT_EQ(Reload(true), 0) << what;
+            EXPECT_EQ(movies(LogicalModel()), movies(tidy)) << what;
+            return;
+        }
+        size_t boxes = sys.boxes.size();
+        ASSERT_EQ(Reload(), 0) << what;
+        EXPECT_EQ(sys.boxes.size(), boxes) << what << ": " << sys.Texts().back();
+        EXPECT_EQ(LogicalModel(), tidy) << what;
+        ExpectConsistent();
+        const std::string after = FileBytes();
+        ASSERT_EQ(Reload(), 0) << what;
+        EXPECT_EQ(FileBytes(), after) << what << ": the load after it still changed the file";
+        EXPECT_EQ(LogicalModel(), tidy) << what;
+    };
+    int stops = 0, tears = 0;
+    for (int n = 0;; ++n) {
+        CloseFile(&Catalogue);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+        int before = sys.changes;
+        sys.CrashAfterChanges(n);
+        Reload();
+        bool crashed = sys.changes - before > n;
+        const uint32_t stopped = sys.stoppedWriteSize;
+        check("stopped after " + std::to_string(n) + " changes");
+        ++stops;
+        for (uint32_t keep = 1; stopped > 2 && keep < stopped; keep += keep < 4 ? 1 : stopped / 3) {
+            CloseFile(&Catalogue);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << image;
+            sys.CrashAfterChanges(n, static_cast<int>(keep));
+            Reload();
+            const uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+            bool extended = FileBytes().size() > sizeAtTear;
+            check("stopped after " + std::to_string(n) + " changes, the next write torn after " +
+                      std::to_string(keep) + " bytes",
+                  extended ? sizeAtTear : 0);
+            ++tears;
+        }
+        if (!crashed) break;
+        ASSERT_LT(n, 60);
+    }
+    EXPECT_GT(stops, 15);
+    EXPECT_GT(tears, 0);
+}
+
+// A movie "M"/"m" whose information part is exactly the given bytes (of odd length).
+std::string MovieWithInfo(const std::string& info) {
+    const std::string names("M\0m\0", 4);
+    std::string r(kMovieHeadSize, '\0');
+    r += names + info;
+    WriteU16(&r[0], static_cast<uint16_t>(r.size()));
+    WriteU16(&r[kMovieWordAt], static_cast<uint16_t>(kMovieDirectStaff | names.size()));
+    r[kMovieInfoHalfAt] = static_cast<char>(info.size() / 2);
+    return r;
+}
+
+// The information part: the first string, an optional second one, and one padding NUL that
+// makes its length odd; forced reading checks what lies between the first NUL and the last
+// byte, less that padding NUL.
+TEST_F(LoaderTest, ForcedReadingTakesTheInformationPartWithItsPadding) {
+    const struct {
+        std::string info;
+        bool kept;
+    } cases[] = {
+        {std::string("ab\0\0\0", 5), true},
+        {std::string("abc\0\0", 5), true},
+        {std::string("ab\0img\0", 7), true},
+        {std::string("ab\0im\0\0", 7), true},
+        {std::string("ab\0", 3), true},
+        {std::string("ab\0\0\0\0\0", 7), false},  // more than one padding NUL
+        {std::string("ab\0i\x01g\0", 7), false},    // a control byte in the image name
+        {std::string("ab\0img", 6) + "x", false},     // the part does not end with NUL
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Hex(c.info.data(), c.info.size()));
+        FileBuilder f;
+        f.Add(MovieWithInfo(c.info));
+        ASSERT_EQ(Load(f.bytes), 0);  // a normal load does not look inside
+        EXPECT_EQ(Model.movieCount, 1u);
+        ASSERT_EQ(Load(f.bytes, true), 0);
+        EXPECT_EQ(Model.movieCount, c.kept ? 1u : 0u);
+    }
 }
 
 // A catalogue made by the writers with every kind of record and part, loaded back, gives the

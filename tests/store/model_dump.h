@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "index/production_year.h"
+#include "store/productions.h"
 #include "store/model.h"
 
 namespace kv {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "browse/history.h"
-#include "base/profile.h"
 #include "store/status.h"
 #include "support/platform_fixture.h"
 
@@ -21,7 +20,7 @@ protected:
         PlatformTest::SetUp();
         StatusWord = 0;
         GenreFilter = 0;
-        ProfileEnv.flags = 0;
+        GenreFilterFollowsGenre1 = false;
         ResetModel();
     }
     void TearDown() override {
@@ -105,12 +104,31 @@ TEST_F(ModelTest, FreeingOverlappingMemoryIsProgramError6) {
     EXPECT_EQ(sys.Texts().back(), "200 Program error(6)");
 }
 
+// Without a free chunk, memory comes from the first block with room for it, so the room left
+// at the end of a block serves later small requests.
+TEST_F(ModelTest, ArenaAllocatesFromTheFirstBlockWithRoom) {
+    const uint32_t used = GetArenaStats().usedBytes;  // the built-in font's node
+    Handle a = ArenaAlloc(kArenaBlockUsable - used - 100);  // block 0, 100 bytes left
+    Handle b = ArenaAlloc(200);                      // too large for them: block 1
+    ASSERT_NE(b, kNull);
+    EXPECT_EQ(a >> kHandleOffsetBits, 0u);
+    EXPECT_EQ(b >> kHandleOffsetBits, 1u);
+    Handle c = ArenaAlloc(60);
+    EXPECT_EQ(c, a + kArenaBlockUsable - used - 100);  // the rest of block 0
+    Handle d = ArenaAlloc(60);                  // 40 bytes left there: block 1 again
+    EXPECT_EQ(d, b + 200);
+    Handle e = ArenaAlloc(40);
+    EXPECT_EQ(e, c + 60);  // block 0 is full now
+    EXPECT_EQ(ArenaAlloc(2), d + 60);
+    EXPECT_EQ(GetArenaStats().usedBytes, kArenaBlockUsable + 262);
+}
+
 TEST_F(ModelTest, ArenaExhaustionShowsThePlainMessageAndAsksTheWindowToClose) {
     sys.SetProgramPath("C:\\Kinovar\\Kinovar.exe");
     sys.FailAlways(FileOp::Alloc);  // no new block
     int allocated = 0;
     while (ArenaAlloc(60000) != kNull) ++allocated;
-    EXPECT_LE(allocated, 2);
+    EXPECT_LE(allocated, 2 * static_cast<int>(GetArenaStats().blocks));  // blocks are kept
     ASSERT_EQ(sys.boxes.size(), 1u);
     EXPECT_EQ(sys.boxes[0].text, "空きメモリがありません");
     EXPECT_EQ(sys.boxes[0].caption, "Kinovar");
@@ -185,7 +203,7 @@ TEST_F(ModelTest, GenreFilter) {
     };
     for (auto& c : cases) {
         GenreFilter = c.filter;
-        ProfileEnv.flags = c.follows ? kProfileGenre2FollowsGenre1 : 0;
+        GenreFilterFollowsGenre1 = c.follows;
         MovieNode m{};
         m.summary = static_cast<uint32_t>(c.genre) << kSummaryGenreShift;
         EXPECT_EQ(PassesGenreFilter(&m), c.passes) << std::hex << c.filter << " " << int(c.genre);

@@ -1,9 +1,14 @@
 // Data safety of every write sequence: each write is failed in turn, and the machine is
-// stopped after each change, and the file must still be a gap-free run of valid records with
-// every other record intact and the changed record in its old or its new form. A long random
-// run of registrations, rewrites, deletions and undos keeps file and model in agreement.
+// stopped after each change, also in the middle of a write that then lands only a part of its
+// bytes (a torn write), and the file must still be a gap-free run of valid records with every
+// other record intact and the changed record in its old or its new form. A write that extends
+// the file and is torn leaves a part of a record at its end, which no order of writes can
+// avoid: there everything before it must be whole, and forced reading must find it all. A
+// long random run of registrations, rewrites, deletions and undos, stopped and torn at random
+// points and loaded again, keeps file and model in agreement.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <set>
@@ -68,11 +73,18 @@ public:
         return k;
     }
 
+    // The file after a stop. `tornTail`: a torn write extended the file from there, so the
+    // bytes before it must be the whole file of the state the stop left.
     void CheckOutcome(const std::string& what, const std::vector<FileRecord>& before,
-                      const std::vector<FileRecord>& expected) {
+                      const std::vector<FileRecord>& expected, uint32_t tornTail = 0) {
         std::vector<FileRecord> actual;
         std::string why;
-        ASSERT_TRUE(WalkRecords(FileBytes(), &actual, &why)) << what << ": " << why;
+        std::string file = FileBytes();
+        if (tornTail) {
+            ASSERT_GT(file.size(), tornTail) << what;
+            file.resize(tornTail);
+        }
+        ASSERT_TRUE(WalkRecords(file, &actual, &why)) << what << ": " << why;
         auto b = Kept(before), e = Kept(expected), a = Kept(actual);
         for (auto& r : b) {
             if (e.count(r)) {
@@ -99,7 +111,37 @@ public:
         if (changed && added) {
             EXPECT_TRUE(someForm) << what << ": the changed record is gone in both forms";
         }
-        CheckReload(what, before, expected);
+        if (tornTail) {
+            CheckForcedReading(what, actual);
+        } else {
+            CheckReload(what, before, expected);
+        }
+    }
+
+    // Forced reading of a file with a torn tail finds every movie of the whole part.
+    void CheckForcedReading(const std::string& what, const std::vector<FileRecord>& whole) {
+        StatusWord = kStatusRecovery;
+        CloseFile(&Catalogue);
+        ResetModel();
+        ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        ASSERT_EQ(LoadCatalogue(), 0) << what;
+        std::string file = FileBytes();
+        std::set<std::string> loaded;
+        for (int s = 0; s < kSlotCount; ++s) {
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                loaded.insert(file.substr(At<MovieNode>(h)->fileOffset, At<MovieNode>(h)->recordLength));
+        }
+        EXPECT_EQ(loaded, MovieRecords(whole)) << what;
+        StatusWord = 0;
+    }
+
+    // Parts of a write of `size` bytes to land when it is torn.
+    static std::vector<int> TearsOf(uint32_t size) {
+        std::set<int> t;
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1}) {
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        }
+        return std::vector<int>(t.begin(), t.end());
     }
 
     static std::set<std::string> MovieRecords(const std::vector<FileRecord>& recs) {
@@ -165,13 +207,29 @@ public:
             sys.CrashAfterChanges(n);
             RunOp(s);
             bool crashed = sys.changes - changesBefore > n;
+            const uint32_t stoppedWrite = sys.stoppedWriteSize;
             sys.ClearFaults();
-            CheckOutcome(std::string(s.name) + ", stopped after " + std::to_string(n) + " changes", before, expected);
+            const std::string stop = std::string(s.name) + ", stopped after " + std::to_string(n) + " changes";
+            CheckOutcome(stop, before, expected);
+            for (int keep : TearsOf(stoppedWrite > 2 ? stoppedWrite : 0)) {
+                RunScenario(s);
+                sys.CrashAfterChanges(n, keep);
+                RunOp(s);
+                ASSERT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                const uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+                sys.ClearFaults();
+                bool extended = FileBytes().size() > sizeAtTear;
+                CheckOutcome(stop + ", the next write torn after " + std::to_string(keep) + " of " +
+                                 std::to_string(stoppedWrite) + " bytes",
+                             before, expected, extended ? sizeAtTear : 0);
+                ++tornWrites;
+            }
             if (!crashed) break;
             ASSERT_LT(n, 50);
         }
     }
 
+    int tornWrites = 0;
     Handle p1 = kNull, p2 = kNull, p3 = kNull, unused = kNull, staffType = kNull;
     Handle first = kNull, gap = kNull, middle = kNull, gap2 = kNull, last = kNull, target = kNull;
 };
@@ -227,17 +285,39 @@ TEST_F(SafetyTest, EveryWriteSequenceKeepsTheFileWhole) {
         SCOPED_TRACE(s.name);
         Exercise(s);
     }
+    EXPECT_GT(tornWrites, 50);
 }
 
+// Registrations, rewrites (longer, shorter, one or two bytes shorter, at the end of the file or
+// not), deletions and undos at random; a third of them stopped after a random number of
+// changes, half of those in the middle of a write that lands only part of its bytes. After a
+// step that was not stopped the file and the model agree; after a stopped one the file loads
+// again (once a torn end is cut off: forced reading finds all before it) with every other
+// movie as it was and the changed one in its old or its new form, and the run goes on from
+// what was loaded.
 TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
     std::mt19937 rng(20261218);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    int r;
+    for (int type = 0; type < 4; ++type) {
+        std::string name = "種別" + std::to_string(type);
+        Handle d = InsertDefinition(&Model.staffTypes, name.c_str(), static_cast<uint16_t>(type << 8 | type), &r);
+        Model.usage[type] |= kUsageStaffDefined;
+        WriteDefinition(&Catalogue, d, kBitsStaffOrItem);
+    }
     std::vector<Handle> persons;
     for (int i = 0; i < 12; ++i) persons.push_back(AddPerson(("P" + std::to_string(i)).c_str(), "人"));
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // a movie never edited keeps every person and staff type in use, so that no reload
+    // removes them
+    std::vector<std::pair<uint8_t, Handle>> everyone;
+    for (int i = 0; i < 12; ++i) everyone.push_back({static_cast<uint8_t>(i % 4), persons[static_cast<size_t>(i)]});
+    Handle keeper = AddMovie("!", "keep", everyone);
+    ASSERT_NE(keeper, kNull);
     auto movies = [&] {
         std::vector<Handle> all;
         for (int s = 0; s < kSlotCount; ++s)
-            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) all.push_back(h);
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                if (h != keeper) all.push_back(h);
         return all;
     };
     auto endMovie = [&]() -> Handle {
@@ -245,21 +325,61 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
             if (At<MovieNode>(h)->fileOffset + At<MovieNode>(h)->recordLength == CatalogueSize) return h;
         return kNull;
     };
-    int counts[5] = {};
+    auto recordOf = [&](const std::string& file, Handle h) {
+        return file.substr(At<MovieNode>(h)->fileOffset, At<MovieNode>(h)->recordLength);
+    };
+    auto fileMovies = [&] {
+        std::string file = FileBytes();
+        std::multiset<std::string> m;
+        for (int s = 0; s < kSlotCount; ++s)
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) m.insert(recordOf(file, h));
+        return m;
+    };
+    // Loads the file again, as after a restart, and finds the run's persons and keeper again.
+    auto reload = [&](const std::string& what, bool recovery) {
+        StatusWord = recovery ? static_cast<uint32_t>(kStatusRecovery) : 0u;
+        CloseFile(&Catalogue);
+        ResetModel();
+        ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        size_t boxes = sys.boxes.size();
+        ASSERT_EQ(LoadCatalogue(), 0) << what;
+        EXPECT_EQ(sys.boxes.size(), boxes) << what << ": " << sys.Texts().back();
+        StatusWord = 0;
+        for (int s = 0; s < kSlotCount; ++s) {
+            for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
+                std::string reading = PersonReading(At<PersonNode>(h));
+                if (reading[0] == 'P') persons[static_cast<size_t>(std::stoi(reading.substr(1)))] = h;
+            }
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                if (!std::strcmp(MovieTitle(At<MovieNode>(h)), "keep")) keeper = h;
+        }
+    };
+    int counts[4] = {}, stops = 0, tears = 0, tornEnds = 0;
     for (int step = 0; step < 600; ++step) {
+        const std::string what = "step " + std::to_string(step);
         std::vector<Handle> all = movies();
-        int what = all.empty() ? 0 : pick(10);
-        if (what < 4) {  // register
+        const std::multiset<std::string> before = fileMovies();
+        std::string removed, added;  // the record the step takes out of the file and puts in
+        bool stopped = pick(3) == 0;
+        int changesBefore = sys.changes, stopAfter = pick(6);
+        if (stopped) {
+            bool torn = pick(2) == 0;
+            sys.CrashAfterChanges(stopAfter, torn ? (pick(2) ? 1 + pick(400) : -1 - pick(400)) : 0);
+        }
+        int what_ = all.empty() ? 0 : pick(10);
+        if (what_ < 4) {  // register
             std::vector<std::pair<uint8_t, Handle>> staff;
-            for (int k = pick(6); k > 0; --k) staff.push_back({static_cast<uint8_t>(pick(4)), persons[pick(12)]});
+            for (int k = pick(6); k > 0; --k) staff.push_back({static_cast<uint8_t>(pick(4)), persons[static_cast<size_t>(pick(12))]});
             std::string reading = std::string(1, static_cast<char>(0xB1 + pick(44)));
-            ASSERT_NE(AddMovie(reading.c_str(), ("M" + std::to_string(step)).c_str(), staff,
-                               std::string(static_cast<size_t>(pick(4) == 0 ? pick(6000) : pick(300)), 'x')),
-                      kNull);
+            Handle m = AddMovie(reading.c_str(), ("M" + std::to_string(step)).c_str(), staff,
+                                std::string(static_cast<size_t>(pick(4) == 0 ? pick(6000) : pick(300)), 'x'));
+            ASSERT_NE(m, kNull) << what;
+            added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), At<MovieNode>(m)->recordLength);
             ++counts[0];
-        } else if (what < 7) {  // rewrite: longer, shorter, 1 or 2 bytes shorter, at the end or not
+        } else if (what_ < 7) {  // rewrite: longer, shorter, 1 or 2 bytes shorter, at the end or not
             Handle m = pick(3) == 0 && endMovie() != kNull ? endMovie() : all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
             MovieNode* n = At<MovieNode>(m);
+            removed = recordOf(FileBytes(), m);
             uint32_t base = n->recordLength;
             std::vector<std::pair<uint8_t, Handle>> staff;
             for (int i = 0; i < n->staffCount; ++i) staff.push_back({StaffType(n, i), StaffPerson(n, i)});
@@ -275,22 +395,72 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
             if (memo < 0) memo = 0;
             if (empty + memo > kMaxRecordLength) memo = kMaxRecordLength - empty;
             ASSERT_GT(BuildMovie(reading.c_str(), title.c_str(), staff, std::string(static_cast<size_t>(memo), 'r')), 0u);
-            ASSERT_NE(RewriteMovie(m), kNull);
+            Handle n2 = RewriteMovie(m);
+            ASSERT_NE(n2, kNull) << what;
+            added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), At<MovieNode>(n2)->recordLength);
             ++counts[1];
-        } else if (what < 9) {
+        } else if (what_ < 9) {
+            Handle m = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
+            removed = recordOf(FileBytes(), m);
             sys.QueueAnswer(kIdYes);
-            DeleteMovie(all[static_cast<size_t>(pick(static_cast<int>(all.size())))]);
+            ASSERT_EQ(DeleteMovie(m), 0) << what;
             ++counts[2];
         } else {
+            uint32_t count = Model.movieCount;
             UndoDelete();
+            if (Model.movieCount > count)
+                added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), ReadU16(MovieRecordBuffer) & kLengthMask);
             ++counts[3];
         }
-        ASSERT_FALSE(StatusWord & kStatusFatalIo) << "step " << step;
-        ExpectConsistent();
+        ASSERT_FALSE(StatusWord & kStatusFatalIo) << what;
+        bool crashed = stopped && sys.changes - changesBefore > stopAfter;
+        const uint32_t tornBytes = sys.tornBytes, sizeAtTear = sys.stoppedWriteFileSize;
+        sys.ClearFaults();
+        if (!crashed) {
+            ExpectConsistent();
+        } else {
+            ++stops;
+            tears += tornBytes != 0;
+            if (tornBytes && FileBytes().size() > sizeAtTear) {
+                // the torn write extended the file: forced reading finds all before it, and the
+                // run goes on from the file without its torn end
+                ++tornEnds;
+                std::vector<FileRecord> recs;
+                std::string why;
+                ASSERT_TRUE(WalkRecords(FileBytes().substr(0, sizeAtTear), &recs, &why)) << what << ": " << why;
+                reload(what + " (forced)", true);
+                std::multiset<std::string> found = fileMovies(), whole;
+                for (const FileRecord& rec : recs)
+                    if (RecordKindOf(rec.word) == kKindMovie) whole.insert(rec.bytes);
+                EXPECT_EQ(found, whole) << what;
+                CloseFile(&Catalogue);
+                std::filesystem::resize_file(path, sizeAtTear);
+            }
+            reload(what, false);
+            if (HasFatalFailure()) FAIL() << what;
+            // every other movie as it was, the changed one in its old or its new form
+            std::multiset<std::string> loaded = fileMovies(), expected = before;
+            if (!removed.empty()) expected.erase(expected.find(removed));
+            if (!added.empty()) expected.insert(added);
+            for (const std::string& m : before) {
+                if (m == removed) continue;
+                EXPECT_EQ(loaded.count(m), before.count(m)) << what << ": a movie is lost";
+            }
+            for (const std::string& m : loaded) {
+                EXPECT_TRUE(m == added || m == removed || before.count(m)) << what << ": a movie in neither form";
+            }
+            if (!removed.empty() && !added.empty()) {
+                EXPECT_TRUE(loaded.count(removed) || loaded.count(added)) << what << ": the movie is gone";
+            }
+            ExpectConsistent();
+        }
         if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "after step " << step;
     }
     EXPECT_GT(counts[1], 50);
     EXPECT_GT(counts[2], 50);
+    EXPECT_GT(stops, 50);
+    EXPECT_GT(tears, 10);
+    EXPECT_GT(tornEnds, 0);
 }
 
 }  // namespace

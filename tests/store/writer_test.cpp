@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "browse/history.h"
+#include "store/changes.h"
 #include "store/store_fixture.h"
 
 namespace kv {
@@ -29,29 +31,43 @@ TEST_F(WriterTest, NewRecordsAreAppendedAndTheModelAgrees) {
     ExpectConsistent();
 }
 
-TEST_F(WriterTest, OneByteShorterCannotStayInPlaceTwoBytesShorterCan) {
+// A rewrite never goes over its old record (a write cut off part way there would leave the
+// movie in neither form): shorter, longer or of the same length, it goes into other free space
+// or after the end of the file, and only then does the old place become free space.
+TEST_F(WriterTest, ARewriteNeverGoesOverItsOldRecord) {
+    using Layout_ = std::vector<std::pair<int, uint32_t>>;
     Handle a = AddMovie("A", "a", {}, std::string(100, 'x'));
-    AddMovie("B", "b", {}, "tail");
-    uint32_t aOffset = At<MovieNode>(a)->fileOffset;
-    uint32_t aLength = At<MovieNode>(a)->recordLength;
-    uint32_t size = CatalogueSize;
+    Handle b = AddMovie("B", "b", {}, "tail");
+    const uint32_t aOffset = At<MovieNode>(a)->fileOffset, aLength = At<MovieNode>(a)->recordLength;
+    const uint32_t bLength = At<MovieNode>(b)->recordLength;
+    const uint32_t size = CatalogueSize;
 
-    Handle a1 = RewriteWithMemo(a, 99);  // 1 byte shorter: appended, the old place freed
+    Handle a1 = RewriteWithMemo(a, 98);  // 2 bytes shorter, nothing else free: appended
     ASSERT_NE(a1, kNull);
     EXPECT_EQ(+At<MovieNode>(a1)->fileOffset, size);
-    std::vector<FileRecord> recs = Records();
-    EXPECT_EQ(recs[0].offset, aOffset);
-    EXPECT_EQ(recs[0].word, FreeRecordWord(aLength));
+    EXPECT_EQ(Layout(Records()), (Layout_{{5, aLength}, {0, bLength}, {0, aLength - 2}}));
     ExpectConsistent();
 
-    CreateCatalogue();
-    a = AddMovie("A", "a", {}, std::string(100, 'x'));
-    AddMovie("B", "b", {}, "tail");
-    Handle a2 = RewriteWithMemo(a, 98);  // 2 bytes shorter: in place, a 2-byte free record behind
+    Handle a2 = RewriteWithMemo(a1, 100);  // the first place fits exactly
     ASSERT_NE(a2, kNull);
     EXPECT_EQ(+At<MovieNode>(a2)->fileOffset, aOffset);
-    recs = Records();
-    EXPECT_EQ(Layout(recs), (std::vector<std::pair<int, uint32_t>>{{0, aLength - 2}, {5, 2}, {0, recs[2].bytes.size()}}));
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {5, aLength - 2}}));
+    ExpectConsistent();
+
+    // the free end is cut off for the next record; a movie that ends the file is rewritten
+    // after itself, and its old place joins the free space before it
+    Handle c = AddMovie("C", "c", {}, std::string(50, 'z'));
+    const uint32_t cOffset = At<MovieNode>(c)->fileOffset, cLength = At<MovieNode>(c)->recordLength;
+    EXPECT_EQ(cOffset, size);
+    Handle c1 = RewriteWithMemo(c, 40);
+    ASSERT_NE(c1, kNull);
+    EXPECT_EQ(+At<MovieNode>(c1)->fileOffset, cOffset + cLength);
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {5, cLength}, {0, cLength - 10}}));
+    // the same length again: not over itself, but into the place it left, with room to spare
+    Handle c2 = RewriteWithMemo(c1, 40);
+    ASSERT_NE(c2, kNull);
+    EXPECT_EQ(+At<MovieNode>(c2)->fileOffset, cOffset);
+    EXPECT_EQ(Layout(Records()), (Layout_{{0, aLength}, {0, bLength}, {0, cLength - 10}, {5, cLength}}));
     ExpectConsistent();
 }
 
@@ -93,24 +109,57 @@ TEST_F(WriterTest, FreeSpaceAtTheEndIsCutOffBeforeAppending) {
 
 TEST_F(WriterTest, NeighbouringDeletionsMergeUpToTheLimit) {
     const uint32_t base = BuildMovie("B", "b", {});  // the length without a memo
-    for (uint32_t second : {3000u, 4000u}) {
+    // 6000 and 6652 bytes fit in one free record; 6653 and 7000 would not
+    for (uint32_t second : {3000u, 3652u, 3653u, 4000u}) {
+        SCOPED_TRACE(second);
         CreateCatalogue();
         Handle a = AddMovie("A", "a", {}, "x");
         Handle b = AddMovie("B", "b", {}, std::string(3000 - base, 'y'));
         Handle c = AddMovie("C", "c", {}, std::string(second - base, 'y'));
         AddMovie("D", "d", {}, "z");
         ASSERT_EQ(+At<MovieNode>(b)->recordLength, 3000);
+        ASSERT_EQ(+At<MovieNode>(c)->recordLength, second);
         uint32_t small = At<MovieNode>(a)->recordLength;
         sys.QueueAnswer(kIdYes);
         DeleteMovie(b);
         sys.QueueAnswer(kIdYes);
         DeleteMovie(c);
-        if (second == 3000) {  // 6000 bytes fit in one free record
-            EXPECT_EQ(Layout(Records()), (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 6000}, {0, small}}));
-        } else {  // 7000 would not
+        if (3000 + second <= kMaxRecordLength) {
             EXPECT_EQ(Layout(Records()),
-                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000}, {5, 4000}, {0, small}}));
+                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000 + second}, {0, small}}));
+        } else {
+            EXPECT_EQ(Layout(Records()),
+                      (std::vector<std::pair<int, uint32_t>>{{0, small}, {5, 3000}, {5, second}, {0, small}}));
         }
+        ExpectConsistent();
+    }
+}
+
+// MergeFreeRecords, after a rewrite has freed a movie's old place behind a free record: the
+// two become one when they hold at most 6652 bytes together.
+TEST_F(WriterTest, MergingAfterARewriteStopsAtTheLimit) {
+    const uint32_t base = BuildMovie("B", "b", {});
+    for (uint32_t second : {3652u, 3653u}) {
+        SCOPED_TRACE(second);
+        CreateCatalogue();
+        Handle a = AddMovie("A", "a", {}, "x");
+        Handle b = AddMovie("B", "b", {}, std::string(3000 - base, 'y'));
+        Handle c = AddMovie("C", "c", {}, std::string(second - base, 'y'));
+        AddMovie("D", "d", {}, "z");
+        uint32_t small = At<MovieNode>(a)->recordLength;
+        sys.QueueAnswer(kIdYes);
+        DeleteMovie(b);  // nothing free beside it yet: 3000 bytes alone
+        ASSERT_NE(RewriteWithMemo(c, second + 10 - base), kNull);  // longer: moves to the end
+        std::vector<std::pair<int, uint32_t>> expected = {{0, small}};
+        if (3000 + second <= kMaxRecordLength) {
+            expected.push_back({5, 3000 + second});
+        } else {
+            expected.push_back({5, 3000});
+            expected.push_back({5, second});
+        }
+        expected.push_back({0, small});
+        expected.push_back({0, second + 10});
+        EXPECT_EQ(Layout(Records()), expected);
         ExpectConsistent();
     }
 }
@@ -122,7 +171,7 @@ TEST_F(WriterTest, UndoRestoresTheLastDeletionWithItsStaffUntilSomethingElseIsPl
     AddMovie("N", "next", {}, "n");
     std::string original = Records()[2].bytes;
     sys.QueueAnswer(kIdYes);
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 0);
     EXPECT_EQ(Model.movieCount, 1u);
     EXPECT_EQ(+At<PersonNode>(p)->appearances, kNull);
     UndoDelete();
@@ -148,44 +197,94 @@ TEST_F(WriterTest, UndoRestoresTheLastDeletionWithItsStaffUntilSomethingElseIsPl
     ExpectConsistent();
 }
 
+// Without memory for the free record's node the record cannot become free space: the movie
+// stays in the model and in the file, and the undo slot keeps the deletion before.
+TEST_F(WriterTest, ADeletionThatCannotFreeItsRecordLeavesTheMovie) {
+    Handle p = AddPerson("ｱ", "甲");
+    Handle earlier = AddMovie("ｲ", "前", {});
+    AddMovie("ｲ", "間", {});  // so the record freed cannot merge with that of `earlier`
+    Handle m = AddMovie("ｳ", "残る", {{1, p}}, "memo");
+    AddMovie("ｴ", "後", {});
+    sys.QueueAnswer(kIdYes);
+    DeleteMovie(earlier);
+    const uint32_t undoOffset = Model.undoOffset, undoLength = Model.undoLength;
+    ASSERT_NE(undoOffset, 0u);
+    const std::string file = FileBytes();
+    sys.FailAlways(FileOp::Alloc);
+    for (uint32_t size : {10000u, 1000u, 100u, 10u, 2u}) {
+        while (ArenaAlloc(size) != kNull) {}
+    }
+    sys.QueueAnswer(kIdYes);
+    sys.QueueAnswer(kIdOk);
+    EXPECT_EQ(DeleteMovie(m), 1);
+    sys.ClearFaults();
+    EXPECT_EQ(sys.Texts().back(), "空きメモリがありません");
+    EXPECT_EQ(Model.movieCount, 3u);
+    EXPECT_EQ(NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(m)->names)], 0), m);
+    EXPECT_NE(+At<PersonNode>(p)->appearances, kNull);
+    EXPECT_EQ(Model.undoOffset, undoOffset);
+    EXPECT_EQ(Model.undoLength, undoLength);
+    EXPECT_EQ(FileBytes(), file);
+    ExpectConsistent();
+}
+
+struct HeardChange {
+    StoreChange change;
+    Handle movie, previous;
+    bool operator==(const HeardChange& o) const {
+        return change == o.change && movie == o.movie && previous == o.previous;
+    }
+};
+std::vector<HeardChange> g_heard;
+void Hear(StoreChange c, Handle movie, Handle previous) { g_heard.push_back({c, movie, previous}); }
+
+// Each change to the movies is announced to the observers, and the display history, which
+// listens once it holds a movie, forgets removed movies through it.
+TEST_F(WriterTest, ChangesToTheMoviesAreAnnounced) {
+    g_heard.clear();
+    ASSERT_TRUE(SubscribeStoreChanges(Hear));
+    ASSERT_TRUE(SubscribeStoreChanges(Hear));  // once is enough
+    Handle m = AddMovie("ｱ", "甲", {});
+    Handle n = AddMovie("ｲ", "乙", {});
+    RecordInHistory(m);
+    RecordInHistory(n);
+    Handle m2 = RewriteWithMemo(m, 40);
+    ASSERT_NE(m2, kNull);
+    sys.QueueAnswer(kIdYes);
+    ASSERT_EQ(DeleteMovie(n), 0);
+    UndoDelete();
+    Handle n2 = NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(n)->names)], 0);
+    EXPECT_EQ(DisplayHistory.entries[0], kNull);  // both left the history
+    EXPECT_EQ(DisplayHistory.entries[1], kNull);
+    RecordInHistory(n2);
+    ResetModel();
+    UnsubscribeStoreChanges(Hear);
+    AddMovie("ｳ", "丙", {});
+    EXPECT_EQ(g_heard, (std::vector<HeardChange>{{kMovieAdded, m, kNull},
+                                                  {kMovieAdded, n, kNull},
+                                                  {kMovieRemoved, m, kNull},
+                                                  {kMovieChanged, m2, m},
+                                                  {kMovieRemoved, n, kNull},
+                                                  {kMovieAdded, n2, kNull},
+                                                  {kCatalogueReset, kNull, kNull}}));
+    for (Handle e : DisplayHistory.entries) EXPECT_EQ(e, kNull);  // the reset emptied it
+}
+
 TEST_F(WriterTest, DeletionAsksFirstAndDoesNothingWithoutYesOrInRecoveryMode) {
     Handle m = AddMovie("M", "題名", {}, "");
     sys.QueueAnswer(kIdNo);
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     EXPECT_EQ(sys.Texts().back(), "033 題名\n     を削除してよいですか");
     EXPECT_EQ(sys.boxes.back().style, kMbYesNo | kMbDefButton2);
     EXPECT_EQ(Model.movieCount, 1u);
     StatusWord |= kStatusRecovery;
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     StatusWord &= ~kStatusRecovery;
     StatusWord |= kStatusMemoEditing;
-    DeleteMovie(m);
+    EXPECT_EQ(DeleteMovie(m), 1);
     StatusWord &= ~kStatusMemoEditing;
     EXPECT_EQ(sys.boxes.size(), 1u);
     EXPECT_EQ(Model.movieCount, 1u);
-}
-
-TEST_F(WriterTest, RewritesAtTheEndOfTheFileStayAtTheOldOffset) {
-    AddMovie("A", "a", {}, "x");
-    Handle b = AddMovie("B", "b", {}, std::string(100, 'y'));
-    uint32_t bOffset = At<MovieNode>(b)->fileOffset;
-    Handle b2 = RewriteWithMemo(b, 60);  // shorter: the file is cut behind it
-    EXPECT_EQ(+At<MovieNode>(b2)->fileOffset, bOffset);
-    EXPECT_EQ(CatalogueSize, bOffset + At<MovieNode>(b2)->recordLength);
-    ExpectConsistent();
-    Handle b3 = RewriteWithMemo(b2, 200);  // longer: written over it, extending the file
-    EXPECT_EQ(+At<MovieNode>(b3)->fileOffset, bOffset);
-    EXPECT_EQ(CatalogueSize, bOffset + At<MovieNode>(b3)->recordLength);
-    ExpectConsistent();
-    Handle b4 = RewriteWithMemo(b3, 200);  // the same length
-    EXPECT_EQ(+At<MovieNode>(b4)->fileOffset, bOffset);
-    ExpectConsistent();
-    // one byte shorter it cannot leave a free record behind: it goes after the old place
-    uint32_t oldLength = At<MovieNode>(b4)->recordLength;
-    Handle b5 = RewriteWithMemo(b4, 199);
-    EXPECT_EQ(+At<MovieNode>(b5)->fileOffset, bOffset + oldLength);
-    EXPECT_EQ(Records().back().offset, bOffset + oldLength);
-    ExpectConsistent();
 }
 
 TEST_F(WriterTest, RecoveryModeWritesNothingAndChecksNothing) {

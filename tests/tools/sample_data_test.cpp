@@ -214,11 +214,6 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         sys.SetToday({2026, 12, 18});  // next year is 2027
-        kv::ClearKnownProductions();
-    }
-    void TearDown() override {
-        kv::ClearKnownProductions();
-        PlatformTest::TearDown();
     }
 };
 

@@ -66,7 +66,39 @@ std::string Cp932ToUtf8(const char* text, size_t length) {
 }
 
 namespace {
-std::string ToUtf8(const char* text) { return Cp932ToUtf8(text, std::strlen(text)); }
+
+// Writes CP932 text to a stream as UTF-8, a piece at a time (nothing is allocated, so a box
+// can be shown when memory has run out).
+void WriteUtf8(FILE* f, const char* text) {
+    size_t length = std::strlen(text);
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::fwrite(text, 1, length, f);
+        return;
+    }
+    char* in = const_cast<char*>(text);
+    while (length > 0) {
+        char buf[1024];
+        char* o = buf;
+        size_t outLeft = sizeof buf;
+        size_t r = iconv(cd, &in, &length, &o, &outLeft);
+        std::fwrite(buf, 1, static_cast<size_t>(o - buf), f);
+        if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+            std::fputc('?', f);
+            ++in;
+            --length;
+        }
+    }
+    iconv_close(cd);
+}
+
+void WriteBox(const char* caption, const char* text) {
+    WriteUtf8(stderr, caption);
+    std::fputs(": ", stderr);
+    WriteUtf8(stderr, text);
+    std::fputc('\n', stderr);
+}
+
 }  // namespace
 
 bool PosixPlatform::Fail(int err) {
@@ -173,12 +205,12 @@ bool PosixPlatform::RenameFile(const char* from, const char* to) {
 
 bool PosixPlatform::TempFileName(const char* dir, const char* prefix, char out[260]) {
     // as GetTempFileNameA: up to three characters of the prefix, four hex digits, ".tmp"
-    std::string p(prefix, strnlen(prefix, 3));
+    int prefixLength = static_cast<int>(strnlen(prefix, 3));
     static unsigned counter = static_cast<unsigned>(getpid()) * 7919u;
     for (int attempt = 0; attempt < 65535; ++attempt) {
         unsigned n = (++counter) & 0xFFFF;
         if (n == 0) continue;
-        int len = std::snprintf(out, 260, "%s/%s%X.tmp", dir, p.c_str(), n);
+        int len = std::snprintf(out, 260, "%s/%.*s%X.tmp", dir, prefixLength, prefix, n);
         if (len < 0 || len >= 260) return Fail(ENAMETOOLONG);
         int fd = ::open(out, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
         if (fd >= 0) {
@@ -202,16 +234,15 @@ uint32_t PosixPlatform::FileAttributes(const char* path) {
 }
 
 bool PosixPlatform::FullPathName(const char* path, char* out, uint32_t size) {
-    std::string full;
+    int n;
     if (path[0] == '/') {
-        full = path;
+        n = std::snprintf(out, size, "%s", path);
     } else {
         char cwd[PATH_MAX];
         if (!getcwd(cwd, sizeof cwd)) return Fail(errno);
-        full = std::string(cwd) + "/" + path;
+        n = std::snprintf(out, size, "%s/%s", cwd, path);
     }
-    if (full.size() + 1 > size) return Fail(ENAMETOOLONG);
-    std::memcpy(out, full.c_str(), full.size() + 1);
+    if (n < 0 || static_cast<uint32_t>(n) + 1 > size) return Fail(ENAMETOOLONG);
     return true;
 }
 
@@ -223,9 +254,10 @@ bool PosixPlatform::ListDirectory(const char* dir, bool (*visit)(const DirEntry&
         if (!std::strcmp(e->d_name, ".") || !std::strcmp(e->d_name, "..")) continue;
         DirEntry entry{};
         std::snprintf(entry.name, sizeof entry.name, "%s", e->d_name);
-        std::string full = std::string(dir) + "/" + e->d_name;
+        char full[PATH_MAX + 256];
+        std::snprintf(full, sizeof full, "%s/%s", dir, e->d_name);
         struct stat st;
-        if (::stat(full.c_str(), &st) == 0) {
+        if (::stat(full, &st) == 0) {
             entry.attributes = S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrNormal;
             entry.size = st.st_size > 0xFFFFFFFE ? 0xFFFFFFFE : static_cast<uint32_t>(st.st_size);
         }
@@ -249,10 +281,19 @@ void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? s
 void PosixPlatform::FreeMemory(void* p) { std::free(p); }
 
 LocalDate PosixPlatform::Today() {
+    // localtime_r works through the time-zone rules on every call, and a load asks for the
+    // date with every production year it reads: within one second the date read last is the
+    // date.
+    static std::time_t readAt = -1;
+    static LocalDate date{};
     std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+    if (t != readAt) {
+        std::tm tm{};
+        localtime_r(&t, &tm);
+        date = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+        readAt = t;
+    }
+    return date;
 }
 
 void PosixPlatform::ProgramPath(char* out, uint32_t size) {
@@ -268,12 +309,12 @@ void PosixPlatform::FatalExit(int status) {
 }
 
 int PosixUser::ShowBox(const char* text, const char* caption, uint32_t style) {
-    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    WriteBox(caption, text);
     return DecliningButton(style);
 }
 
 int PosixUser::AskLoadError(const char* text, const char* caption) {
-    std::fprintf(stderr, "%s: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+    WriteBox(caption, text);
     return kLoadAbandon;
 }
 

@@ -10,7 +10,8 @@
 
 namespace kv {
 
-// CP932 text as UTF-8; bytes that do not convert become '?'.
+// CP932 text as UTF-8; bytes that do not convert become '?'. For kvtool's output: the core never
+// calls it (its boxes are written piece by piece, without allocating).
 std::string Cp932ToUtf8(const char* text, size_t length);
 
 class PosixPlatform : public Platform {

@@ -27,9 +27,11 @@ void TestPlatform::FailNth(FileOp op, int nth, uint32_t error, const std::string
     faults_.push_back({op, nth - 1, error, pathPart});
 }
 
-void TestPlatform::CrashAfterChanges(int n) {
+void TestPlatform::CrashAfterChanges(int n, int tear) {
     crashAfter_ = changes + n;
+    tear_ = tear;
     crashed_ = false;
+    stoppedWriteSize = stoppedWriteFileSize = tornBytes = 0;
 }
 
 void TestPlatform::ShortReadNth(int nth, uint32_t bytes) {
@@ -41,6 +43,7 @@ void TestPlatform::ClearFaults() {
     faults_.clear();
     always_.clear();
     crashAfter_ = -1;
+    tear_ = 0;
     crashed_ = false;
     shortReadNth_ = 0;
 }
@@ -125,6 +128,19 @@ bool TestPlatform::WriteFile(OsFile f, const void* buf, uint32_t count, uint32_t
         return false;
     }
     if (DropChange()) {
+        if (changes == crashAfter_ + 1) {
+            // the write the stop interrupts
+            stoppedWriteSize = count;
+            stoppedWriteFileSize = real_->FileSize(f);
+            if (tear_ != 0 && count > 2) {
+                int64_t keep = tear_ > 0 ? tear_ : static_cast<int64_t>(count) + tear_;
+                if (keep < 1) keep = 1;
+                if (keep > static_cast<int64_t>(count) - 1) keep = count - 1;
+                uint32_t landed = 0;
+                real_->WriteFile(f, buf, static_cast<uint32_t>(keep), &landed);
+                tornBytes = landed;
+            }
+        }
         *done = count;
         return true;
     }

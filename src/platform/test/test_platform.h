@@ -5,7 +5,8 @@
 //    whose path contains a given text;
 //  - a simulated crash: after N changes to the file system (writes, truncations, renames,
 //    deletions, new files) every later change is silently dropped while reporting success,
-//    so the files look exactly as if the machine had stopped at that point;
+//    so the files look exactly as if the machine had stopped at that point; optionally the
+//    write that the stop interrupts is torn: only a prefix of its bytes lands;
 //  - memory refusals, a fixed date, and a fatal exit that unwinds with FatalExitCalled
 //    instead of ending the process.
 #pragma once
@@ -54,9 +55,19 @@ public:
                  const std::string& pathPart = std::string());
     // Every call of op fails from now on (until ClearFaults).
     void FailAlways(FileOp op, uint32_t error = kErrNotEnoughMemory) { always_[op] = error; }
-    // After n more file-system changes, drop every change.
-    void CrashAfterChanges(int n);
+    // After n more file-system changes, drop every change. With `tear`, the change the stop
+    // interrupts, when it is a write of more than two bytes, lands a prefix of its bytes:
+    // `tear` bytes when positive, all but -tear when negative, and always at least one and
+    // never all of them. A write of one record word (two bytes) lands whole or not at all:
+    // the bytes share a disk sector, which is written whole.
+    void CrashAfterChanges(int n, int tear = 0);
     bool Crashed() const { return crashed_; }
+    // The write the stop interrupted (whether or not it was torn): its size, 0 when the stop
+    // fell on another change or did not come; the file's size before it; and the bytes a
+    // torn write landed (0 when it was not torn).
+    uint32_t stoppedWriteSize = 0;
+    uint32_t stoppedWriteFileSize = 0;
+    uint32_t tornBytes = 0;
     // Short reads: the Nth read returns at most `bytes` bytes (and succeeds).
     void ShortReadNth(int nth, uint32_t bytes);
     void SetToday(LocalDate d) { today_ = d; haveToday_ = true; }
@@ -139,6 +150,7 @@ private:
     std::vector<Fault> faults_;
     std::map<FileOp, uint32_t> always_;
     int crashAfter_ = -1;
+    int tear_ = 0;
     bool crashed_ = false;
     int shortReadNth_ = 0;
     uint32_t shortReadBytes_ = 0;

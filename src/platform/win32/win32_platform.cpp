@@ -18,6 +18,38 @@ HANDLE H(OsFile f) {
     return g_files[f];
 }
 
+// The large block freed last, kept for the next request of a size it can hold. The heap gives
+// blocks this large back to the system when they are freed and maps fresh pages for the next
+// one, so every decoded image or file buffer of the same size would otherwise pay a page fault
+// per 4 KiB, which costs more than clearing the block again.
+struct SpareBlock {
+    static constexpr SIZE_T kLarge = 512 * 1024;  // the heap's own large blocks begin about here
+    void* block = nullptr;
+    SIZE_T size = 0;
+
+    // The spare, cleared, when `want` bytes fit it without leaving more than half of it unused.
+    void* Take(SIZE_T want) {
+        if (!block || want > size || want < size / 2) return nullptr;
+        void* p = block;
+        block = nullptr;
+        std::memset(p, 0, want);
+        return p;
+    }
+    // Keeps a large block (giving back the previous spare); false for a small one.
+    bool Keep(void* p) {
+        SIZE_T n = HeapSize(GetProcessHeap(), 0, p);
+        if (n == static_cast<SIZE_T>(-1) || n < kLarge) return false;
+        Release();
+        block = p;
+        size = n;
+        return true;
+    }
+    void Release() {
+        if (block) HeapFree(GetProcessHeap(), 0, block);
+        block = nullptr;
+    }
+};
+
 class Win32Platform : public Platform {
 public:
     Win32Platform() {
@@ -118,15 +150,30 @@ public:
     }
     uint32_t LastError() override { return GetLastError(); }
     void* AllocMemory(uint32_t size) override {
-        return HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size ? size : 1);
+        if (void* p = spare_.Take(size)) return p;
+        void* p = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size ? size : 1);
+        if (!p && spare_.block) {
+            spare_.Release();  // the memory the spare holds may be what was missing
+            p = HeapAlloc(GetProcessHeap(), HEAP_ZERO_MEMORY, size ? size : 1);
+        }
+        return p;
     }
     void FreeMemory(void* p) override {
-        if (p) HeapFree(GetProcessHeap(), 0, p);
+        if (p && !spare_.Keep(p)) HeapFree(GetProcessHeap(), 0, p);
     }
     LocalDate Today() override {
-        SYSTEMTIME st;
-        GetLocalTime(&st);
-        return {st.wYear, st.wMonth, st.wDay};
+        // GetLocalTime is a call into the system, and a load asks for the date with every
+        // production year it reads: within one tick of the system clock the date read last is
+        // the date.
+        ULONGLONG tick = GetTickCount64();
+        if (!todayRead_ || tick != todayTick_) {
+            SYSTEMTIME st;
+            GetLocalTime(&st);
+            today_ = {st.wYear, st.wMonth, st.wDay};
+            todayTick_ = tick;
+            todayRead_ = true;
+        }
+        return today_;
     }
     void ProgramPath(char* out, uint32_t size) override {
         DWORD n = GetModuleFileNameA(nullptr, out, size);
@@ -136,6 +183,12 @@ public:
         User().ReleaseForExit();
         ExitProcess(static_cast<UINT>(status));
     }
+
+private:
+    SpareBlock spare_;
+    LocalDate today_{};
+    ULONGLONG todayTick_ = 0;
+    bool todayRead_ = false;
 };
 
 }  // namespace

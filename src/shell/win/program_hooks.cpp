@@ -1,6 +1,7 @@
 // Connects the core to the program's windows.
 #include "shell/win/program_hooks.h"
 
+#include "browse/history.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
@@ -29,6 +30,9 @@ void InstallProgramHooks() {
     StoreNotify.selectionAfterDelete = SelectionAfterDelete;
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
+
+    // the windows that hold movies hear of the store's changes (store/changes.h)
+    ListenToStore();
 }
 
 void RemoveProgramHooks() {
