@@ -79,8 +79,4 @@ void ReleaseAreaObjects(ColourRecord* areas, DrawingMaker& maker) {
     for (int i = 0; i < kAreaCount; ++i) areas[i] = ColourRecord();
 }
 
-bool FontOfferedInLists(bool fixedPitch, bool decorative, const char* face) {
-    return fixedPitch && face[0] != '@' && !decorative && std::strlen(face) < kFaceSize;
-}
-
 }  // namespace kv

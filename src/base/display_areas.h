@@ -63,9 +63,4 @@ bool SetAreaColours(ColourRecord* areas, int area, uint32_t text, uint32_t back,
 // Deletes every brush and every font (a shared font once) and empties the records.
 void ReleaseAreaObjects(ColourRecord* areas, DrawingMaker& maker);
 
-// The font lists of the options and print dialogs offer a font only when it is fixed-pitch,
-// not vertical (a face beginning with "@"), not decorative, and its face is shorter than
-// 32 bytes.
-bool FontOfferedInLists(bool fixedPitch, bool decorative, const char* face);
-
 }  // namespace kv

@@ -1,5 +1,5 @@
-// The display areas' colours and fonts: the palette, the corrected heights, the fonts shared
-// between areas and deleted only when unshared, and the font filter of the font lists.
+// The display areas' colours and fonts: the palette, the corrected heights, and the fonts
+// shared between areas and deleted only when unshared.
 #include "base/display_areas.h"
 
 #include <gtest/gtest.h>
@@ -117,23 +117,6 @@ TEST_F(DisplayAreasTest, ABrushIsMadeAgainOnlyForANewBackground) {
     EXPECT_TRUE(SetAreaColours(areas, 3, 6, 18, maker));
     EXPECT_EQ(maker.brushes.count(brush), 0u);
     EXPECT_EQ(maker.brushes[areas[3].brush], Palette[18]);
-}
-
-TEST(FontFilter, OffersFixedPitchHorizontalPlainShortFaces) {
-    struct {
-        bool fixed;
-        bool decorative;
-        const char* face;
-        bool offered;
-    } cases[] = {
-        {true, false, "ＭＳ ゴシック", true},
-        {false, false, "ＭＳ Ｐゴシック", false},
-        {true, false, "@ＭＳ ゴシック", false},
-        {true, true, "Wingdings", false},
-        {true, false, "0123456789012345678901234567890", true},   // 31 bytes
-        {true, false, "01234567890123456789012345678901", false}, // 32 bytes
-    };
-    for (auto& c : cases) EXPECT_EQ(FontOfferedInLists(c.fixed, c.decorative, c.face), c.offered) << c.face;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "base/font_filter.h"
+
 namespace kv {
 
 SharedObjectsRecord Shared;
@@ -99,10 +101,6 @@ void DrawGridLines(HDC dc, int x0, int y0, int width, int height, int columnStep
     }
 }
 
-bool OfferedInFontLists(const LOGFONTA& font) {
-    bool fixed = (font.lfPitchAndFamily & 0x03) == FIXED_PITCH;
-    bool decorative = (font.lfPitchAndFamily & 0xF0) == FF_DECORATIVE;
-    return FontOfferedInLists(fixed, decorative, font.lfFaceName);
-}
+bool OfferedInFontLists(const LOGFONTA& font) { return OfferFont(font.lfFaceName, font.lfPitchAndFamily); }
 
 }  // namespace kv

@@ -56,8 +56,7 @@ void DrawLineBetween(HDC dc, int x0, int y0, int x1, int y1);
 // horizontal ones at y0 ... up to y0 + height, from x0 to x0 + width + 1.
 void DrawGridLines(HDC dc, int x0, int y0, int width, int height, int columnStep, int rowStep);
 
-// The filter of the font lists (EnumFontFamiliesExA): fixed pitch, horizontal, not
-// decorative, a face shorter than 32 bytes.
+// The filter of the font lists (EnumFontFamiliesExA) for a font enumerated: base/font_filter.h.
 bool OfferedInFontLists(const LOGFONTA& font);
 
 }  // namespace kv
