@@ -123,6 +123,35 @@ TEST_F(FileCommandsTest, OpenTakesTheChosenFileAndCancelKeepsTheOpenOne) {
     EXPECT_EQ(kv::Model.movieCount, 62u);
 }
 
+TEST_F(FileCommandsTest, TheToolWindowsHideWhileTheDialogIsOpenAndTheFocusComesBack) {
+    HWND tool = CreateWindowExA(WS_EX_TOOLWINDOW, "STATIC", "search", WS_POPUP | WS_VISIBLE, 20, 20, 120, 80, main,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    kv::Pane(kv::kSearchPane).window = tool;
+    HWND list = kv::Pane(kv::kTitleListPane).window;
+    ShowWindow(list, SW_SHOW);
+    kv::Shell.activePane = &kv::Pane(kv::kTitleListPane);
+    bool hidden = false;
+    int depth = 0;
+    HWND owner = nullptr;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        hidden = !IsWindowVisible(tool);
+        depth = kv::ModalDepth;
+        owner = GetWindow(dialog, GW_OWNER);
+        ClickButton(dialog, IDCANCEL);
+    });
+    Command(IDM_OPEN);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(depth, 1);
+    EXPECT_EQ(owner, main);
+    EXPECT_TRUE(IsWindowVisible(tool));
+    EXPECT_EQ(kv::ModalDepth, 0);
+    EXPECT_EQ(GetFocus(), list);
+    kv::Pane(kv::kSearchPane).window = nullptr;
+    DestroyWindow(tool);
+}
+
 TEST_F(FileCommandsTest, TheMenusFollowTheCatalogue) {
     // loaded: the Edit and View menus and the catalogue's commands are there
     SendMessageA(main, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(main)), 0);
