@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "browse/title_index.h"
 #include "store/changes.h"
 #include "store/model.h"
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "browse/title_index.h"
 #include "base/messages.h"
 #include "index/dates.h"
 #include "platform/platform.h"

@@ -121,12 +121,13 @@ void MemoMenuText(bool editing, char* out, int room) {
 
 bool WantsMemoPlaceholder() { return Model.movieCount == 1; }
 
-MemoEditEndPlan PlanMemoEditEnd(Handle movie, bool stillSelected, uint32_t searchTargetFlags) {
+MemoEditEndPlan PlanMemoEditEnd(Handle movie, bool stillSelected, uint32_t searchTargetFlags,
+                                bool passesGenreFilter) {
     MemoEditEndPlan plan{};
     plan.searchAgain = searchTargetFlags == kMemoSearchTarget;
     if (movie == kNull || stillSelected) return plan;
     const MovieNode* m = At<MovieNode>(movie);
-    plan.resetGenreFilter = !PassesGenreFilter(m);
+    plan.resetGenreFilter = !passesGenreFilter;
     plan.selectInTitleIndex = true;
     plan.slot = SlotOfNames(m->names);
     plan.recordOffset = m->fileOffset;

@@ -80,7 +80,8 @@ bool WantsMemoPlaceholder();
 
 // What the window does once editing has ended, after the pane that supplied the displayed
 // movie (a modeless list window first looking for the movie among its entries) has said
-// whether it still has the movie selected.
+// whether it still has the movie selected. `passesGenreFilter` is the title index's verdict on
+// the movie (PassesGenreFilter with the filter in force).
 struct MemoEditEndPlan {
     bool searchAgain;         // the search window's target is the movie memo: search again
     bool resetGenreFilter;    // the genre filter hides the movie: reset the genre tree's filter
@@ -88,6 +89,7 @@ struct MemoEditEndPlan {
     int slot;
     uint32_t recordOffset;
 };
-MemoEditEndPlan PlanMemoEditEnd(Handle movie, bool stillSelected, uint32_t searchTargetFlags);
+MemoEditEndPlan PlanMemoEditEnd(Handle movie, bool stillSelected, uint32_t searchTargetFlags,
+                                bool passesGenreFilter);
 
 }  // namespace kv

@@ -146,11 +146,7 @@ OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings)
 
     uint16_t changedSettings = static_cast<uint16_t>(w.settingsFlags ^ o.settingsFlags);
     if (changedSettings & kLayoutSettings) e.layout = true;
-    if (changedSettings & kProfileGenre2FollowsGenre1) {
-        // the title index's filter obeys the option from now on
-        GenreFilterFollowsGenre1 = (w.settingsFlags & kProfileGenre2FollowsGenre1) != 0;
-        e.titleIndexAgain = true;
-    }
+    if (changedSettings & kProfileGenre2FollowsGenre1) e.titleIndexAgain = true;
 
     if (sheet.pageOpened[kImagePage]) {
         bool folderChanged = false;

@@ -30,10 +30,10 @@ struct OptionsEffects {
     bool colourChanged = false;  // repaint the main window, the staff movie list, the search
                                  // window and the calendar
     bool tabStops = false;       // `MemoTabWidth4` changed: set the memo pane's tab stops again
-    bool titleIndexAgain = false;  // `Genre2FollowsGenre1` changed (GenreFilterFollowsGenre1
-                                   // follows it already): show the title index again at its
-                                   // selected movie's slot (when there are movies) and display
-                                   // that movie
+    bool titleIndexAgain = false;  // `Genre2FollowsGenre1` changed: set the title index's
+                                   // GenreFilterFollowsGenre1 from the settings, show the title
+                                   // index again at its selected movie's slot (when there are
+                                   // movies) and display that movie
     bool imageAgain = false;     // the folder, `AutoShowImage` or the display size changed: when
                                  // the displayed movie has an image, display it again from the
                                  // list that supplied it

@@ -41,7 +41,6 @@ void SetCurrentPath(const char* path) { CopyWholeChars(CurrentPath, path, sizeof
 void WipeClosedCatalogue() {
     ResetModel();
     CatalogueSize = 0;
-    GenreFilter = 0;
 }
 
 }  // namespace
@@ -73,7 +72,6 @@ void ResetStore() {
     StatusWord = 0;
     ResetModel();
     CatalogueSize = 0;
-    GenreFilter = 0;
 }
 
 void ApplyOpenedFile() {

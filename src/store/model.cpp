@@ -9,8 +9,6 @@
 namespace kv {
 
 CatalogueModel Model;
-uint16_t GenreFilter = 0;
-bool GenreFilterFollowsGenre1 = false;
 
 void ResetFontList();
 
@@ -124,49 +122,6 @@ void UnlinkNode(Handle* list, Handle node, uint32_t size) {
     if (n->next != kNull) At<MovieNode>(n->next)->prev = n->prev;
     n->next = n->prev = kNull;
     if (size) ArenaFree(node, size);
-}
-
-bool PassesGenreFilter(const MovieNode* movie) {
-    uint16_t f = GenreFilter;
-    if (f == 0) return true;
-    uint8_t want = static_cast<uint8_t>(f & 0xFF);
-    uint8_t have = MovieGenre(movie);
-    if (have == want) return true;
-    uint8_t d = have ^ want;
-    if (want & 0x0F) {
-        if (d & 0x0F) return false;
-        if (GenreFilterFollowsGenre1 && (d & 0xF0)) return false;
-        return true;
-    }
-    return (f & 0x2000) && (d & 0xF0) == 0;
-}
-
-Handle NthVisibleMovie(Handle list, int n) {
-    for (Handle h = list; h != kNull; h = At<MovieNode>(h)->next) {
-        if (PassesGenreFilter(At<MovieNode>(h)) && n-- == 0) return h;
-    }
-    return kNull;
-}
-
-int FirstVisibleMovieSlot() {
-    for (int s = 0; s < kSlotCount; ++s) {
-        if (NthVisibleMovie(Model.movieLists[s], 0) != kNull) return s;
-    }
-    return -1;
-}
-
-Handle NthVisiblePerson(Handle list, int n) {
-    for (Handle h = list; h != kNull; h = At<PersonNode>(h)->next) {
-        if (At<PersonNode>(h)->appearances != kNull && n-- == 0) return h;
-    }
-    return kNull;
-}
-
-int FirstVisiblePersonSlot() {
-    for (int s = 0; s < kSlotCount; ++s) {
-        if (NthVisiblePerson(Model.personLists[s], 0) != kNull) return s;
-    }
-    return -1;
 }
 
 bool AddAppearance(Handle person, uint8_t staffType, Handle movie) {

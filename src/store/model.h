@@ -200,13 +200,6 @@ struct CatalogueModel {
 };
 
 extern CatalogueModel Model;
-// The title index's genre filter: low byte a GenreCode, bit 13 "genre 1 alone".
-extern uint16_t GenreFilter;
-// The settings' option "ジャンル１に従属" (genre 2 follows genre 1), which the filter obeys. The
-// store does not read the settings record: whoever holds the settings sets this from them,
-// at start-up and whenever the option changes.
-extern bool GenreFilterFollowsGenre1;
-
 // Empties the model: arena wiped, tables, lists and counters cleared, the font list reduced to
 // the built-in face, the year and country lists emptied; then kCatalogueReset is announced
 // (store/changes.h).
@@ -231,15 +224,6 @@ void LinkAfter(Handle* list, Handle after, Handle node);
 // Takes a node out of its list; a node without a previous one must be the head (else message
 // 200 with 1). With a size the node's memory is freed.
 void UnlinkNode(Handle* list, Handle node, uint32_t size);
-
-// The n-th movie (from 0) of a slot list that passes the genre filter, or kNull.
-Handle NthVisibleMovie(Handle list, int n);
-// The first slot with a visible movie, or -1.
-int FirstVisibleMovieSlot();
-// The n-th person (from 0) that has appearances, or kNull.
-Handle NthVisiblePerson(Handle list, int n);
-int FirstVisiblePersonSlot();
-bool PassesGenreFilter(const MovieNode* movie);
 
 // The slot list of a node's names.
 int SlotOfNames(const char* names);

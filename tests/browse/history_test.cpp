@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "browse/browse_fixture.h"
+#include "browse/title_index.h"
 
 namespace kv {
 namespace {

@@ -12,6 +12,7 @@
 
 #include "browse/search_engine.h"
 #include "browse/search_word.h"
+#include "browse/title_index.h"
 #include "index/reading.h"
 #include "store/commands.h"
 #include "store/file.h"

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "browse/title_index.h"
 #include "edit/genre_tree_fixture.h"
 
 namespace kv {

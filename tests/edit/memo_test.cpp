@@ -243,26 +243,22 @@ TEST_F(MemoTest, TheMenuItemAndThePlaceholder) {
 
 TEST_F(MemoTest, EndingAnEditSelectsTheMovieWhereItCanBeSeen) {
     Handle m = full;  // genre code 0x12
-    MemoEditEndPlan p = PlanMemoEditEnd(m, true, 0);
+    MemoEditEndPlan p = PlanMemoEditEnd(m, true, 0, true);
     EXPECT_FALSE(p.selectInTitleIndex);
     EXPECT_FALSE(p.resetGenreFilter);
     EXPECT_FALSE(p.searchAgain);
-    EXPECT_TRUE(PlanMemoEditEnd(m, true, kMemoSearchTarget).searchAgain);
-    EXPECT_FALSE(PlanMemoEditEnd(m, true, 0x0851).searchAgain);
+    EXPECT_TRUE(PlanMemoEditEnd(m, true, kMemoSearchTarget, true).searchAgain);
+    EXPECT_FALSE(PlanMemoEditEnd(m, true, 0x0851, true).searchAgain);
+    EXPECT_FALSE(PlanMemoEditEnd(m, true, 0, false).resetGenreFilter);  // still selected there
 
-    GenreFilter = 0;
-    p = PlanMemoEditEnd(m, false, 0);
+    p = PlanMemoEditEnd(m, false, 0, true);
     EXPECT_TRUE(p.selectInTitleIndex);
     EXPECT_FALSE(p.resetGenreFilter);
     EXPECT_EQ(p.slot, SlotOfNames(At<MovieNode>(m)->names));
     EXPECT_EQ(p.recordOffset, +At<MovieNode>(m)->fileOffset);
-    GenreFilter = 0x0012;  // its own genres: visible
-    EXPECT_FALSE(PlanMemoEditEnd(m, false, 0).resetGenreFilter);
-    GenreFilter = 0x0030;  // another genre 1: hidden
-    p = PlanMemoEditEnd(m, false, 0);
+    p = PlanMemoEditEnd(m, false, 0, false);  // the genre filter hides it
     EXPECT_TRUE(p.resetGenreFilter);
     EXPECT_TRUE(p.selectInTitleIndex);
-    GenreFilter = 0;
 }
 
 }  // namespace

@@ -228,7 +228,6 @@ TEST_F(ApplyOptionsTest, WhatEachChangeAsksOfTheWindows) {
         SCOPED_TRACE(c.what);
         CurrentHeader.flags = flags;
         std::memset(CurrentHeader.staffNameDelimiter, 0, 3);
-        GenreFilterFollowsGenre1 = false;
         OptionsSheet s = Sheet();
         c.change(&s);
         OptionSettings settings;
@@ -243,10 +242,7 @@ TEST_F(ApplyOptionsTest, WhatEachChangeAsksOfTheWindows) {
         EXPECT_EQ(settings.imageSizeChoice, c.imageSize);
         EXPECT_EQ(CurrentHeader.flags, c.headerFlags);
         EXPECT_STREQ(CurrentHeader.staffNameDelimiter, c.delimiter);
-        // the title index's filter obeys the genre-2 option at once
-        EXPECT_EQ(GenreFilterFollowsGenre1, c.titleIndex);
     }
-    GenreFilterFollowsGenre1 = false;
 }
 
 TEST_F(ApplyOptionsTest, TheDelimiterNeedsItsPageOpened) {

@@ -1,5 +1,5 @@
-// The catalogue model: the arena, sorted slot lists, the genre filter, definition tables,
-// text items, the viewing-date index, the item array and the display history.
+// The catalogue model: the arena, sorted slot lists, appearances, definition tables, text
+// items, the viewing-date index, the item array and the display history.
 #include "store/model.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@ protected:
     void SetUp() override {
         PlatformTest::SetUp();
         StatusWord = 0;
-        GenreFilter = 0;
-        GenreFilterFollowsGenre1 = false;
         ResetModel();
     }
     void TearDown() override {
@@ -184,53 +182,13 @@ TEST_F(ModelTest, UnlinkingANodeThatIsNotTheHeadOfItsListIsProgramError1) {
     EXPECT_EQ(Model.movieLists[44], kNull);
 }
 
-TEST_F(ModelTest, GenreFilter) {
-    struct {
-        uint16_t filter;
-        uint8_t genre;
-        bool follows;
-        bool passes;
-    } cases[] = {
-        {0x0000, 0x35, false, true},
-        {0x0035, 0x35, false, true},
-        {0x0030, 0x35, false, false},   // genre 1 alone named, no "any genre 2" bit
-        {0x2030, 0x35, false, true},    // genre 1 with any genre 2
-        {0x2030, 0x45, false, false},
-        {0x0005, 0x45, false, true},    // a genre 2 of any genre 1
-        {0x0005, 0x45, true, false},    // ... unless it must follow genre 1
-        {0x0005, 0x05, true, true},
-        {0x0035, 0x36, false, false},
-    };
-    for (auto& c : cases) {
-        GenreFilter = c.filter;
-        GenreFilterFollowsGenre1 = c.follows;
-        MovieNode m{};
-        m.summary = static_cast<uint32_t>(c.genre) << kSummaryGenreShift;
-        EXPECT_EQ(PassesGenreFilter(&m), c.passes) << std::hex << c.filter << " " << int(c.genre);
-    }
-}
-
-TEST_F(ModelTest, VisibleMoviesAndPersonsSkipTheFilteredAndThoseWithoutAppearances) {
-    Movie("ｱ", "1", 0x10);
-    Handle second = Movie("ｱｱ", "2", 0x20);
-    Movie("ｶ", "3", 0x20);
-    GenreFilter = 0x20;
-    EXPECT_EQ(NthVisibleMovie(Model.movieLists[0], 0), second);
-    EXPECT_EQ(NthVisibleMovie(Model.movieLists[0], 1), kNull);
-    EXPECT_EQ(FirstVisibleMovieSlot(), 0);
-    GenreFilter = 0x30;
-    EXPECT_EQ(FirstVisibleMovieSlot(), -1);
-
-    std::string a = Names("ｻ", "a"), b = Names("ｻｻ", "b");
+TEST_F(ModelTest, AppearancesAreRemovedPerMovie) {
+    Handle movie = Movie("ｱ", "1");
+    std::string a = Names("ｻ", "a");
     Handle pa = InsertNamed(&Model.personLists[10], a.c_str(), kPersonKind, 70, 0);
-    Handle pb = InsertNamed(&Model.personLists[10], b.c_str(), kPersonKind, 80, 0);
-    EXPECT_EQ(FirstVisiblePersonSlot(), -1);
-    ASSERT_TRUE(AddAppearance(pb, 1, second));
-    EXPECT_EQ(NthVisiblePerson(Model.personLists[10], 0), pb);
-    EXPECT_EQ(FirstVisiblePersonSlot(), 10);
-    ASSERT_TRUE(AddAppearance(pa, 2, second));
-    ASSERT_TRUE(AddAppearance(pa, 3, second));
-    RemoveAppearances(pa, second);
+    ASSERT_TRUE(AddAppearance(pa, 2, movie));
+    ASSERT_TRUE(AddAppearance(pa, 3, movie));
+    RemoveAppearances(pa, movie);
     EXPECT_EQ(+At<PersonNode>(pa)->appearances, kNull);
 }
 

@@ -220,7 +220,7 @@ TEST_F(WriterTest, ADeletionThatCannotFreeItsRecordLeavesTheMovie) {
     sys.ClearFaults();
     EXPECT_EQ(sys.Texts().back(), "空きメモリがありません");
     EXPECT_EQ(Model.movieCount, 3u);
-    EXPECT_EQ(NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(m)->names)], 0), m);
+    EXPECT_EQ(Model.movieLists[SlotOfNames(At<MovieNode>(m)->names)], m);
     EXPECT_NE(+At<PersonNode>(p)->appearances, kNull);
     EXPECT_EQ(Model.undoOffset, undoOffset);
     EXPECT_EQ(Model.undoLength, undoLength);
@@ -253,7 +253,7 @@ TEST_F(WriterTest, ChangesToTheMoviesAreAnnounced) {
     sys.QueueAnswer(kIdYes);
     ASSERT_EQ(DeleteMovie(n), 0);
     UndoDelete();
-    Handle n2 = NthVisibleMovie(Model.movieLists[SlotOfNames(At<MovieNode>(n)->names)], 0);
+    Handle n2 = Model.movieLists[SlotOfNames(At<MovieNode>(n)->names)];
     EXPECT_EQ(DisplayHistory.entries[0], kNull);  // both left the history
     EXPECT_EQ(DisplayHistory.entries[1], kNull);
     RecordInHistory(n2);

@@ -2,6 +2,7 @@
 #include "shell/win/program_hooks.h"
 
 #include "browse/history.h"
+#include "browse/title_index.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
@@ -33,6 +34,7 @@ void InstallProgramHooks() {
 
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
+    ListenIndexesToStore();
 }
 
 void RemoveProgramHooks() {
