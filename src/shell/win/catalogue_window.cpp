@@ -8,10 +8,13 @@
 #include "base/messages.h"
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/index_grid.h"
+#include "browse/movie_display.h"
 #include "edit/memo.h"
 #include "resources/resource.h"
 #include "shell/command_line.h"
 #include "shell/win/command_handlers.h"
+#include "shell/win/index_window.h"
 #include "shell/win/menu_update.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/toolbar.h"
@@ -59,8 +62,11 @@ int CloseCatalogue(int flags) {
         SetTitle(0);
     }
     Shell.catalogueLoaded = false;
-    ForgetShownCatalogue();
+    ClearMovieDisplay();
+    ResetIndexGrid();
+    ForgetGridHighlight();
     FillBelowToolbar();
+    if (Shell.toolbar) InvalidateRect(Shell.toolbar, nullptr, TRUE);  // its date goes blank
     StatusWord &= ~(kStatusTypedIndex | kStatusAlphabetGrid);
     if (StatusWord & kStatusPersonIndex) SetPersonIndexButton(false);
     ReleaseToolbarButton(IDM_SEARCH);

@@ -12,6 +12,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/command_table.h"
 #include "shell/win/help.h"
+#include "shell/win/index_window.h"
 #include "shell/win/menu_update.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/recent_files.h"

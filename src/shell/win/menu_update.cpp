@@ -5,20 +5,13 @@
 
 #include "base/win/shell_state.h"
 #include "browse/history.h"
+#include "browse/title_index.h"
 #include "shell/win/pending_hooks.h"
 #include "store/file.h"
 #include "store/model.h"
 #include "store/status.h"
 
 namespace kv {
-
-namespace {
-
-// A genre node of one genre is selected in the genre tree, and not "genre 1 without genre 2".
-constexpr uint16_t kFilterNoGenre2 = 0x4000;
-constexpr uint16_t kFilterGenreNode = 0x8000;
-
-}  // namespace
 
 MenuStateInputs CurrentMenuInputs() {
     MenuStateInputs in;
@@ -27,13 +20,13 @@ MenuStateInputs CurrentMenuInputs() {
     in.memoEditing = (StatusWord & kStatusMemoEditing) != 0;
     in.canUndoDelete = in.fileOpen && Model.undoOffset != 0;
     in.aliasesExist = in.fileOpen && Model.aliasGroups != kNull;
-    in.filterNamesOneGenre = (GenreFilter & kFilterGenreNode) && !(GenreFilter & kFilterNoGenre2);
+    in.filterNamesOneGenre = FilterNamesOneGenre(GenreFilter);
     in.displayedHasImage = (StatusWord & kStatusImageButton) != 0;
     in.genresExist = in.fileOpen && Model.genres[0].count > 0;
     in.historyBack = CanStepHistory(-1);
     in.historyForward = CanStepHistory(+1);
     in.personIndex = (StatusWord & kStatusPersonIndex) != 0;
-    in.personSelected = Pane(kPersonListPane).selected != 0;
+    in.personSelected = PersonRecord.selected != kNull;
     in.staffNamesShown = StaffPaneShowsNames();
     return in;
 }

@@ -13,17 +13,10 @@ Handle SelectionAfterDelete(Handle, bool* shown) {
 void RefreshAfterDelete(bool, bool, Handle) {}
 void ShowRestoredMovie(Handle) {}
 
-// --- the title index and the movie display ---
-void ShowLastMovieSlot() {}
-void UpdateIndexCaption() {}
-void ForgetShownCatalogue() {}
+// --- the movie display and the title index ---
+void DisplaySelectedMovie(Handle, int) {}
 void RedisplayMovie() {}
 bool StaffPaneShowsNames() { return false; }
-int MoveListAcrossSlots(int, int) { return -1; }
 void OpenStaffMoviesOfSelectedPerson() {}
-
-// --- the index grid ---
-void PaintIndexGrid(HDC) {}
-void IndexGridMouse(UINT, int, int) {}
 
 }  // namespace kv
