@@ -153,6 +153,8 @@ std::string Tooltip(HWND holder, UINT command) {
 
 TEST_F(MainWindowTest, TooltipsComeFromTheStringTableWithTheModesSubstitutions) {
     HWND holder = kv::Shell.toolbarHolder;
+    // the toolbar asks its holder which form of the notifications it takes: the ANSI one
+    EXPECT_EQ(SendMessageA(holder, WM_NOTIFYFORMAT, reinterpret_cast<WPARAM>(kv::Shell.toolbar), NF_QUERY), NFR_ANSI);
     EXPECT_EQ(Tooltip(holder, IDM_SEARCH), "検索");
     EXPECT_EQ(Tooltip(holder, IDM_DELETE_LAST_LETTER), "最後の文字を削除");
     EXPECT_EQ(Tooltip(holder, IDM_HISTORY_BACK), "履歴戻る");
