@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+
 #include "base/win/shell_state.h"
+#include "resources/resource.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
 
@@ -43,11 +46,46 @@ void ShowLoadProgress() {
     Wait();
 }
 
+// The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
+std::string MakeSample() {
+    char self[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string dir(self, n);
+    dir.erase(dir.find_last_of('\\') + 1);
+    std::string tool = dir + KV_KVTOOL_EXE;
+    for (char& c : tool) {
+        if (c == '/') c = '\\';
+    }
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string out = std::string(temp) + "kv-screens-sample.dat";
+    std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &info))
+        return std::string();
+    WaitForSingleObject(info.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code == 0 ? out : std::string();
+}
+
+// The main window with the sample catalogue open in it, as the command line opens it.
+void ShowMainWindow() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
 };
 const Screen kScreens[] = {
+    {"main_window", ShowMainWindow},
     {"err_file", ShowLoadError},
     {"err_recov", ShowLoadProgress},
 };
@@ -61,7 +99,7 @@ int main(int argc, char** argv) {
     }
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
-        if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
+        if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
         SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;
