@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "browse/win/search_window.h"   // OnSearch
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
@@ -39,7 +40,6 @@ void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 void OnTypedIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
-void OnSearch(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
 void OnGenreTree(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);

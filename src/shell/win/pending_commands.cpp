@@ -37,7 +37,6 @@ void OnOptions(HWND, WPARAM, LPARAM) {}
 // --- browsing tools ---
 void OnPersonIndex(HWND, WPARAM, LPARAM) {}
 void OnStaffMovies(HWND, WPARAM, LPARAM) {}
-void OnSearch(HWND, WPARAM, LPARAM) {}
 void OnCalendar(HWND, WPARAM, LPARAM) {}
 void OnPersonalInfo(HWND, WPARAM, LPARAM) {}
 void OnStatistics(HWND, WPARAM, LPARAM) {}

@@ -2,6 +2,9 @@
 // shown) until the code that owns it replaces its routine here with the real one.
 #include "shell/win/pending_hooks.h"
 
+#include "base/win/shell_state.h"
+#include "browse/title_index.h"
+
 namespace kv {
 
 // --- StoreNotify ---
@@ -18,5 +21,12 @@ void DisplaySelectedMovie(Handle, int) {}
 void RedisplayMovie() {}
 bool StaffPaneShowsNames() { return false; }
 void OpenStaffMoviesOfSelectedPerson() {}
+
+// --- the search window's calls ---
+void DisplayTitleListSelection() {
+    if (TitleRecord.selected != kNull) DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+}
+void ShowPersonalInfoOf(Handle) {}
+void StaffMoviesOf(Handle, int, bool) {}
 
 }  // namespace kv

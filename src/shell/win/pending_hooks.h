@@ -27,4 +27,13 @@ bool StaffPaneShowsNames();
 // Return in the person index: the selected person's staff movie list with all staff types.
 void OpenStaffMoviesOfSelectedPerson();
 
+// --- the search window's calls (browse/win/search_window.h) ---
+// The title index's selected movie shown again.
+void DisplayTitleListSelection();
+// The person's personal information shown.
+void ShowPersonalInfoOf(Handle person);
+// The staff movie list for the person and staff-type filter: refilled when open, and opened
+// when not with `open`.
+void StaffMoviesOf(Handle person, int filter, bool open);
+
 }  // namespace kv

@@ -3,6 +3,7 @@
 
 #include "browse/history.h"
 #include "browse/title_index.h"
+#include "browse/win/search_window.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
@@ -32,6 +33,11 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
+    SearchWindowCalls.displayMovie = DisplaySelectedMovie;
+    SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
+    SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
+    SearchWindowCalls.staffMovies = StaffMoviesOf;
+
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
@@ -41,6 +47,7 @@ void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
+    SearchWindowCalls = SearchWindowHooks();
 }
 
 }  // namespace kv
