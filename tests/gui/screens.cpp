@@ -3,12 +3,20 @@
 // process is ended, so that scripts/screenshots can take its picture. Every window that has a
 // screenshot in docs/screenshots/ has a row in kScreens.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/win/shell_state.h"
+#include "browse/movie_display.h"
+#include "edit/resource_ids.h"
+#include "edit/win/edit_questions.h"
+#include "edit/win/movie_dialog.h"
+#include "resources/resource.h"
 #include "shell/win/startup.h"
+#include "store/model.h"
 #include "store/win/load_dialogs.h"
 
 namespace {
@@ -43,6 +51,118 @@ void ShowLoadProgress() {
     Wait();
 }
 
+// The sample catalogue (made by kvtool.exe beside this program) opened in the main window, as
+// the command line opens one.
+bool OpenSample() {
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    std::string out = std::string(folder) + "kvscreens-sample.dat";
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string tool = self;
+    tool = tool.substr(0, tool.find_last_of("\\/") + 1) + KV_KVTOOL_EXE;
+    for (char& c : tool) if (c == '/') c = '\\';
+    std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &info))
+        return false;
+    WaitForSingleObject(info.hProcess, 60000);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(out.c_str()));
+    return kv::Model.movieCount > 0;
+}
+
+// The movie of the sample with this title, shown as the display shows it (which fills the
+// record area the movie dialog takes its texts from).
+kv::Handle DisplaySample(const char* title) {
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.movieLists[slot]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::strcmp(kv::MovieTitle(kv::At<kv::MovieNode>(h)), title)) continue;
+            static kv::DisplayOptions options;
+            kv::DisplayInputs in;
+            in.options = &options;
+            kv::DisplayMetrics& m = in.metrics;
+            for (kv::PaneFont& f : m.panes) f = {6, 14};
+            m.areaWidth = 600;
+            m.areaHeight = 500;
+            kv::MovieDisplay shown;
+            return kv::PrepareMovieDisplay(h, 4, in, &shown) == kv::kDisplayShown ? h : kv::kNull;
+        }
+    }
+    return kv::kNull;
+}
+
+// The first dialog of this thread.
+HWND g_dialog = nullptr;
+BOOL CALLBACK FindDialog(HWND window, LPARAM) {
+    char name[16];
+    if (GetClassNameA(window, name, sizeof name) && !std::strcmp(name, "#32770") && IsWindowVisible(window)) {
+        g_dialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND ThisThreadsDialog() {
+    g_dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+    return g_dialog;
+}
+
+void ShowMovieDialog() {
+    if (OpenSample()) kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+// One staff row taken into the staff fields, as a click on it does.
+void CALLBACK PickStaffRow(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND list = GetDlgItem(dialog, IDC_ADDITEM_STAFF_LIST);
+    SetFocus(list);
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowFilledMovieDialog() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, PickStaffRow);
+    kv::RunMovieDialog(DisplaySample("七人の侍"));
+    Wait();
+}
+
+// The staff reading typed as the user types it, once the dialog is up: the completion list
+// opens under it with the persons of that reading.
+void CALLBACK TypeStaffReading(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND field = GetDlgItem(dialog, IDC_ADDITEM_STAFF_READING);
+    SetFocus(field);
+    SetWindowTextA(field, "ミ");
+}
+
+void ShowCompletionPopup() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, TypeStaffReading);
+    kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+void ShowItemAttribute() {
+    kv::RunItemAttributeDialog("上映時間");
+    Wait();
+}
+
+void ShowNameChange() {
+    kv::RunNameChangeDialog("黒澤明", "クロサワアキラ", "黒沢明", "クロサワアキラ");
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -50,6 +170,11 @@ struct Screen {
 const Screen kScreens[] = {
     {"err_file", ShowLoadError},
     {"err_recov", ShowLoadProgress},
+    {"add_item", ShowMovieDialog},
+    {"add_item_filled", ShowFilledMovieDialog},
+    {"add_item_completion", ShowCompletionPopup},
+    {"selitematr", ShowItemAttribute},
+    {"msgchgname", ShowNameChange},
 };
 
 }  // namespace

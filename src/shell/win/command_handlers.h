@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "edit/win/movie_handlers.h"  // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
+
 namespace kv {
 
 using CommandHandler = void (*)(HWND window, WPARAM wParam, LPARAM lParam);
@@ -22,10 +24,6 @@ void OnTitleListNotify(HWND window, WPARAM wParam, LPARAM lParam);
 void OnMemoPaneNotify(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- editing ---
-void OnRegisterMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnModifyMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnDeleteMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnUndoDelete(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);

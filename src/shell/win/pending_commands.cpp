@@ -21,10 +21,6 @@ void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
 void OnTypedIndex(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
-void OnModifyMovie(HWND, WPARAM, LPARAM) {}
-void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
-void OnUndoDelete(HWND, WPARAM, LPARAM) {}
 void OnEditMemo(HWND, WPARAM, LPARAM) {}
 void OnEndMemoEdit(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}

@@ -2,6 +2,9 @@
 // shown) until the code that owns it replaces its routine here with the real one.
 #include "shell/win/pending_hooks.h"
 
+#include "browse/title_index.h"
+#include "edit/movie_commands.h"
+
 namespace kv {
 
 // --- display settings and recent files ---
@@ -17,5 +20,12 @@ Handle SelectionAfterDelete(Handle, bool* shown) {
 }
 void RefreshAfterDelete(bool, bool, Handle) {}
 void ShowRestoredMovie(Handle) {}
+
+// --- the stored movie and its memo ---
+// The title index's record follows the movie, without a list to fill yet.
+void ShowStoredMovieInIndex(const StoredMovie& plan) {
+    SelectTitleSlot(plan.slot, plan.movie, IndexListEnv());
+}
+void StartNewMovieMemo(bool) {}
 
 }  // namespace kv

@@ -7,6 +7,10 @@
 #include "store/arena.h"
 
 namespace kv {
+struct StoredMovie;
+}
+
+namespace kv {
 
 // --- FileHooks ---
 void ApplyDisplaySettings();                // colours, fonts and tab stops of the display areas
@@ -18,5 +22,11 @@ void ShowFirstMovie();                      // the title list shown and focused
 Handle SelectionAfterDelete(Handle movie, bool* shown);  // the title list's next selection
 void RefreshAfterDelete(bool empty, bool slotShown, Handle select);
 void ShowRestoredMovie(Handle movie);       // the restored movie selected and shown
+
+// --- MovieWindow (edit/win/movie_handlers.h) ---
+// A registered, changed or restored movie selected in the title index and shown.
+void ShowStoredMovieInIndex(const StoredMovie& plan);
+// Memo editing of a movie just registered, with the placeholder first.
+void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv
