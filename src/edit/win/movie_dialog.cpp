@@ -337,18 +337,19 @@ void OnListNotify(MovieWindowState* w, NMHDR* n) {
         OnFocusGained(w, IDC_ADDITEM_STAFF_LIST);
         break;
     case LVN_ITEMCHANGED: {
+        // the list's own reports while the dialog refills it are not the user's (and the
+        // fields then hold what the core put there, not yet in the controls)
         auto* c = reinterpret_cast<NMLISTVIEW*>(n);
         const UINT both = LVIS_SELECTED | LVIS_FOCUSED;
-        if (d->lastFocused != IDC_ADDITEM_STAFF_LIST || c->iItem < 0 || !(c->uChanged & LVIF_STATE)) break;
+        if (d->lastFocused != IDC_ADDITEM_STAFF_LIST || (d->flags & kMovieRowOperation)) break;
+        if (c->iItem < 0 || !(c->uChanged & LVIF_STATE)) break;
         if ((c->uNewState & both) != both || (c->uOldState & both) == both) break;
-        ReadControls(w);
         CarryOut(w, SelectStaffRow(d, c->iItem));
         break;
     }
     case NM_CLICK: {
         auto* c = reinterpret_cast<NMITEMACTIVATE*>(n);
-        if (d->lastFocused != IDC_ADDITEM_STAFF_LIST || c->iItem < 0) break;
-        ReadControls(w);
+        if (d->lastFocused != IDC_ADDITEM_STAFF_LIST || (d->flags & kMovieRowOperation) || c->iItem < 0) break;
         CarryOut(w, SelectStaffRow(d, c->iItem));
         break;
     }

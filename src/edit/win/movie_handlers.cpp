@@ -4,6 +4,7 @@
 #include "browse/movie_display.h"
 #include "edit/win/movie_dialog.h"
 #include "platform/platform.h"
+#include "store/file.h"
 
 namespace kv {
 
@@ -18,8 +19,14 @@ void CarryOutStoredMovie(const StoredMovie& plan) {
     if (plan.endProgram) Sys().FatalExit(1);
 }
 
+namespace {
+// Without an open catalogue there is nothing to store into (the menu is greyed then, and the
+// accelerators follow it; this guards the command itself).
+bool CatalogueOpen() { return Catalogue.handle != kNoFile; }
+}  // namespace
+
 void OnRegisterMovie(HWND, WPARAM, LPARAM) {
-    if (!MovieCommandsAllowed()) return;
+    if (!CatalogueOpen() || !MovieCommandsAllowed()) return;
     uint32_t length = RunMovieDialog(kNull);
     CarryOutStoredMovie(StoreRegisteredMovie(length));
 }
@@ -34,6 +41,8 @@ void OnModifyMovie(HWND, WPARAM, LPARAM) {
 
 void OnDeleteMovie(HWND, WPARAM, LPARAM) { DeleteMovieCommand(DisplayedMovie()); }
 
-void OnUndoDelete(HWND, WPARAM, LPARAM) { CarryOutStoredMovie(UndoDeleteCommand()); }
+void OnUndoDelete(HWND, WPARAM, LPARAM) {
+    if (CatalogueOpen()) CarryOutStoredMovie(UndoDeleteCommand());
+}
 
 }  // namespace kv
