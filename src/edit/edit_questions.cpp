@@ -15,13 +15,6 @@ void FillItemAttributeForm(ItemAttributeForm* form, const char* name) {
     CopyWholeChars(form->name, name ? name : "", sizeof form->name);
 }
 
-uint8_t ItemAttributeAnswer(bool ok, bool numberChecked, bool dateChecked) {
-    if (!ok) return kItemAttributeDeclined;
-    if (dateChecked) return kItemAttributeDate;
-    if (numberChecked) return kItemAttributeNumber;
-    return kItemAttributeText;
-}
-
 void FillNameChangeForm(NameChangeForm* form, const char* oldName, const char* oldReading,
                         const char* newName, const char* newReading) {
     CopyWholeChars(form->oldName, oldName ? oldName : "", sizeof form->oldName);

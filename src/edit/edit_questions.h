@@ -13,11 +13,9 @@ namespace kv {
 struct ItemAttributeForm {
     char name[64];  // the new name (at most 27 bytes are ever asked about)
 };
+// OK answers with the attribute of the radio button checked (ReadItemAttribute, base/win/
+// dialogs.h), "ｷｬﾝｾﾙ" with kItemAttributeDeclined.
 void FillItemAttributeForm(ItemAttributeForm* form, const char* name);
-// The answer for the button that ended the dialog and the radio button checked then: OK gives
-// the date attribute when "日付型" is checked, else the number attribute when "数値型" is, else
-// text; anything but OK declines.
-uint8_t ItemAttributeAnswer(bool ok, bool numberChecked, bool dateChecked);
 
 // --- $MSGCHGNAME ---
 struct NameChangeForm {

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+
 #include <string>
 
 #include "base/win/shell_state.h"
@@ -51,27 +52,45 @@ void ShowLoadProgress() {
     Wait();
 }
 
-// The sample catalogue (made by kvtool.exe beside this program) opened in the main window, as
-// the command line opens one.
-bool OpenSample() {
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    std::string out = std::string(folder) + "kvscreens-sample.dat";
+// The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
+std::string MakeSample() {
     char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string tool = self;
-    tool = tool.substr(0, tool.find_last_of("\\/") + 1) + KV_KVTOOL_EXE;
-    for (char& c : tool) if (c == '/') c = '\\';
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string dir(self, n);
+    dir.erase(dir.find_last_of('\\') + 1);
+    std::string tool = dir + KV_KVTOOL_EXE;
+    for (char& c : tool) {
+        if (c == '/') c = '\\';
+    }
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string out = std::string(temp) + "kv-screens-sample.dat";
     std::string line = "\"" + tool + "\" sample \"" + out + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &info))
-        return false;
+        return std::string();
     WaitForSingleObject(info.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(out.c_str()));
+    return code == 0 ? out : std::string();
+}
+
+// The main window with the sample catalogue open in it, as the command line opens it.
+void ShowMainWindow() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    Wait();
+}
+
+// The sample catalogue open in the main window; false when it could not be made.
+bool OpenSample() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
     return kv::Model.movieCount > 0;
 }
 
@@ -143,7 +162,7 @@ void CALLBACK TypeStaffReading(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     HWND field = GetDlgItem(dialog, IDC_ADDITEM_STAFF_READING);
     SetFocus(field);
-    SetWindowTextA(field, "ミ");
+    SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("ミ"));
 }
 
 void ShowCompletionPopup() {
@@ -159,7 +178,7 @@ void ShowItemAttribute() {
 }
 
 void ShowNameChange() {
-    kv::RunNameChangeDialog("黒澤明", "クロサワアキラ", "黒沢明", "クロサワアキラ");
+    kv::RunNameChangeDialog("黒澤明", "ｸﾛｻﾜｱｷﾗ", "黒沢明", "ｸﾛｻﾜｱｷﾗ");
     Wait();
 }
 
@@ -168,6 +187,7 @@ struct Screen {
     void (*show)();
 };
 const Screen kScreens[] = {
+    {"main_window", ShowMainWindow},
     {"err_file", ShowLoadError},
     {"err_recov", ShowLoadProgress},
     {"add_item", ShowMovieDialog},
@@ -186,7 +206,7 @@ int main(int argc, char** argv) {
     }
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
-        if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
+        if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
         SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;

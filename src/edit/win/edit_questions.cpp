@@ -7,6 +7,7 @@
 #include "base/win/modal_dialog.h"
 #include "edit/edit_questions.h"
 #include "edit/resource_ids.h"
+#include "platform/platform.h"
 
 namespace kv {
 
@@ -25,10 +26,10 @@ INT_PTR CALLBACK ItemAttributeProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDOK:
+            EndDialog(dialog, ReadItemAttribute(dialog));
+            return TRUE;
         case IDCANCEL:
-            EndDialog(dialog, ItemAttributeAnswer(LOWORD(wParam) == IDOK,
-                                                  IsDlgButtonChecked(dialog, IDC_SELITEMATR_NUMBER) == BST_CHECKED,
-                                                  IsDlgButtonChecked(dialog, IDC_SELITEMATR_DATE) == BST_CHECKED));
+            EndDialog(dialog, kItemAttributeDeclined);
             return TRUE;
         }
         break;

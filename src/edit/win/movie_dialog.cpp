@@ -6,10 +6,9 @@
 
 #include <windows.h>
 #include <commctrl.h>
-#include <commdlg.h>
 
-#include <initializer_list>
 #include <new>
+#include <vector>
 
 #include "base/messages.h"
 #include "base/win/dialogs.h"
@@ -20,6 +19,8 @@
 #include "edit/win/ime.h"
 #include "edit/win/staff_list_view.h"
 #include "store/model.h"
+#include "store/win/file_dialog.h"
+#include "store/win/item_menus.h"
 
 namespace kv {
 
@@ -179,8 +180,12 @@ void CarryOut(MovieWindowState* w, const StaffOutcome& o) {
 
 // --- opening ---
 
+// A drop-down list of the movie fields, with the extended user interface (the down arrow key
+// opens it).
 void FillCombo(HWND combo, int count, const char* (*choice)(int)) {
-    for (int i = 0; i < count; ++i) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice(i)));
+    std::vector<const char*> texts;
+    for (int i = 0; i < count; ++i) texts.push_back(choice(i));
+    FillComboBox(combo, texts.data(), count, -1);
 }
 const char* Genre1Choice(int i) { return GenreChoice(0, i); }
 const char* Genre2Choice(int i) { return GenreChoice(1, i); }
@@ -216,8 +221,6 @@ bool OnInit(MovieWindowState* w) {
     w->staffList = Item(w, IDC_ADDITEM_STAFF_LIST);
     SetPropA(dialog, kStateProperty, w);
 
-    for (int id : {IDC_ADDITEM_GENRE1, IDC_ADDITEM_GENRE2, IDC_ADDITEM_YEAR, IDC_ADDITEM_COUNTRY})
-        SendDlgItemMessageA(dialog, id, CB_SETEXTENDEDUI, TRUE, 0);
     FillCombo(Item(w, IDC_ADDITEM_GENRE1), GenreChoiceCount(0), Genre1Choice);
     FillCombo(Item(w, IDC_ADDITEM_GENRE2), GenreChoiceCount(1), Genre2Choice);
     FillCombo(Item(w, IDC_ADDITEM_YEAR), YearChoiceCount(), YearChoice);
@@ -364,20 +367,9 @@ void OnListNotify(MovieWindowState* w, NMHDR* n) {
         GetCursorPos(&at);
         ScreenToClient(w->staffList, &at);
         int row = StaffRowAtPoint(w->staffList, at);
-        if (!StaffContextMenu(d, row < d->staff.count ? row : -1)) break;
-        RECT r;
-        r.left = LVIR_BOUNDS;
-        if (!SendMessageA(w->staffList, LVM_GETITEMRECT, d->staff.selected, reinterpret_cast<LPARAM>(&r))) break;
-        HMENU menu = CreatePopupMenu();
-        if (!menu) break;
-        AppendMenuA(menu, MF_STRING, IDM_ADDITEM_DELETE_STAFF, "削除(&D)");
-        int height = r.bottom - r.top;
-        POINT place = {r.left + height, r.top + height / 2};
-        ClientToScreen(w->staffList, &place);
-        UINT command = static_cast<UINT>(TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, place.x,
-                                                        place.y, 0, w->dialog, nullptr));
-        DestroyMenu(menu);
-        if (command) SendMessageA(w->dialog, WM_COMMAND, command, 0);
+        // the menu's one entry comes to the dialog as command 40017
+        if (StaffContextMenu(d, row < d->staff.count ? row : -1))
+            TrackListItemMenu(w->staffList, d->staff.selected, "削除(&D)", IDM_ADDITEM_DELETE_STAFF);
         break;
     }
     }
@@ -496,21 +488,12 @@ void OnOk(MovieWindowState* w) {
 
 void OnBrowseImage(MovieWindowState* w) {
     MovieDialog* d = w->d;
-    const char* folder = Model.imageFolder != kNull ? reinterpret_cast<const char*>(ArenaPtr(Model.imageFolder)) : nullptr;
-    char path[MAX_PATH] = "";
-    OPENFILENAMEA ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = w->dialog;
-    ofn.lpstrFilter = "jpg/jpeg\0*.jpg;*.jpeg\0";
-    ofn.lpstrFile = path;
-    ofn.nMaxFile = sizeof path;
-    ofn.lpstrInitialDir = folder;
-    ofn.lpstrTitle = "画像ファイルの指定";
-    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    ++ModalDepth;
-    BOOL chosen = GetOpenFileNameA(&ofn);
-    --ModalDepth;
-    if (!chosen) return;
+    char path[260] = "";
+    if (!FileDialog(path, kFileDialogOpen | kFileDialogImageFolder, "画像ファイルの指定", "jpg/jpeg\0*.jpg;*.jpeg\0")) {
+        // the file dialog gives the focus to the main window's pane; the user is here
+        SetFocus(Item(w, IDC_ADDITEM_BROWSE_IMAGE));
+        return;
+    }
     ReadControls(w);
     CheckResult r = BrowsedImage(d, path);
     if (!r.Accepted()) {
