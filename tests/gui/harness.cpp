@@ -337,6 +337,18 @@ ModalScript& ModalScript::PressEnter() {
     });
 }
 
+ModalScript& ModalScript::Ignore(std::function<bool(HWND)> which) {
+    ignored_.push_back(std::move(which));
+    return *this;
+}
+
+bool ModalScript::Ignored(HWND window) const {
+    for (const auto& which : ignored_) {
+        if (which(window)) return true;
+    }
+    return false;
+}
+
 void CALLBACK ModalScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (g_script) g_script->Tick();
 }
@@ -347,6 +359,10 @@ void ModalScript::Tick() {
         it = IsWindow(*it) ? std::next(it) : handled_.erase(it);
     }
     HWND box = FindDialogOfThread(thread_, handled_);
+    while (box && Ignored(box)) {
+        handled_.insert(box);
+        box = FindDialogOfThread(thread_, handled_);
+    }
     if (!box) {
         idleTicks_ = 0;
         return;

@@ -119,6 +119,10 @@ public:
     ModalScript& Click(int buttonId);
     // Records the box and presses Enter in it, as a user who accepts the default button.
     ModalScript& PressEnter();
+    // Leaves alone every window for which `which` is true: a modeless window that comes and
+    // goes while the script runs (a print job's abort window) is then neither a step's window
+    // nor an unexpected one.
+    ModalScript& Ignore(std::function<bool(HWND window)> which);
 
     const std::vector<SeenBox>& seen() const { return seen_; }
     bool finished() const { return next_ == steps_.size(); }
@@ -128,9 +132,11 @@ public:
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Tick();
+    bool Ignored(HWND window) const;
     void Watch(int seconds);
 
     std::vector<Step> steps_;
+    std::vector<std::function<bool(HWND)>> ignored_;
     size_t next_ = 0;
     std::vector<SeenBox> seen_;
     std::set<HWND> handled_;

@@ -185,6 +185,24 @@ TEST_F(HarnessControlsTest, TheFocusIsReadAsAControlOfTheDialog) {
     EXPECT_EQ(FocusedControl(dialog), 0);
 }
 
+TEST_F(HarnessControlsTest, IgnoredWindowsAreLeftAloneWhileBoxesAreAnswered) {
+    ModalScript script;
+    script.Ignore([this](HWND window) { return window == dialog; }).Click(IDOK);
+    // the modeless dialog is the only window up for longer than a box may wait for its step
+    DWORD until = GetTickCount() + 1500;
+    while (GetTickCount() < until) {
+        DrainMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    // and a box that comes up meanwhile is still the step's
+    EXPECT_EQ(kv::ShowMessage(50), kv::ReplyAccept);
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_NE(script.seen()[0].window, dialog);
+}
+
 TEST_F(HarnessControlsTest, RecorderSeesDialogsAsTheyGo) {
     SetControlText(dialog, IDC_CONTROLS_EDIT, "羅生門");
     DialogRecorder recorder;

@@ -13,7 +13,6 @@ void OnOptimise(HWND, WPARAM, LPARAM) {}
 
 // --- output ---
 void OnExportText(HWND, WPARAM, LPARAM) {}
-void OnPrint(HWND, WPARAM, LPARAM) {}
 
 // --- panes and index ---
 void OnTitleListNotify(HWND, WPARAM, LPARAM) {}

@@ -1,0 +1,425 @@
+// Printing in the real program under Wine, on a real PostScript printer (gui/test_printer.h):
+// command 40009 opens the print dialog with the program's choices, the test answers it, the
+// confirmation and the spooler's question for the output file, and the PostScript that comes
+// out is held against the layout core's own draw calls for the same printer: the sheets, the
+// box of every text on its sheet and the glyphs drawn in it. Also the refusals shown in the
+// dialog, the Cancel of the confirmation, and the abort window's Cancel.
+#include "output/win/print.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/profile.h"
+#include "base/text.h"
+#include "gui/harness.h"
+#include "gui/main_window_fixture.h"
+#include "gui/test_printer.h"
+#include "index/reading.h"
+#include "output/export.h"
+#include "output/print_layout.h"
+#include "output/print_recorder.h"
+#include "output/resource_ids.h"
+#include "store/commands.h"
+
+namespace kvtest {
+namespace {
+
+// --- the PostScript of Wine's driver ---
+
+struct PrintedText {
+    kv::PrintBox box;         // the clip rectangle of the text, in device units
+    std::vector<int> glyphs;  // the glyph indices shown in it
+};
+
+struct PrintedJob {
+    std::string title;         // %%Title, unescaped
+    int pagesComment = -1;     // %%Pages: in the trailer
+    std::vector<std::vector<PrintedText>> pages;
+    std::vector<std::string> fonts;  // the FontName of every font sent
+};
+
+// A PostScript string's text: octal escapes are bytes, "\\" and "\(" "\)" their character;
+// any other backslash stands for itself (the driver leaves the backslashes of paths alone).
+std::string Unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] >= '0' && s[i + 1] <= '7' && s[i + 2] >= '0' &&
+            s[i + 2] <= '7' && s[i + 3] >= '0' && s[i + 3] <= '7') {
+            out += static_cast<char>((s[i + 1] - '0') * 64 + (s[i + 2] - '0') * 8 + (s[i + 3] - '0'));
+            i += 3;
+        } else if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '(' || s[i + 1] == ')')) {
+            out += s[++i];
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+PrintedJob ReadPostScript(const std::string& ps) {
+    PrintedJob job;
+    std::map<std::string, int> glyphIndex;
+    std::vector<std::string> lines;
+    std::istringstream in(ps);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        if (line.rfind("%%Title: ", 0) == 0) {
+            // a title of other than printable ASCII comes as a string
+            std::string title = line.substr(9);
+            job.title = title.size() > 1 && title.front() == '(' && title.back() == ')'
+                            ? Unescape(title.substr(1, title.size() - 2))
+                            : title;
+        } else if (line.rfind("%%Pages: ", 0) == 0) {
+            std::sscanf(line.c_str() + 9, "%d", &job.pagesComment);
+        } else if (line.rfind("%%Page: ", 0) == 0) {
+            job.pages.emplace_back();
+        } else if (line.rfind(" /FontName /", 0) == 0) {
+            job.fonts.push_back(line.substr(12, line.find(' ', 12) - 12));
+        } else if (line == "clip" && lines.size() >= 6 && !job.pages.empty()) {
+            // x y moveto, w 0 rlineto, 0 h rlineto, -w 0 rlineto, closepath, clip
+            int x = 0, y = 0, w = 0, h = 0;
+            const std::string* l = &lines[lines.size() - 6];
+            if (std::sscanf(l[0].c_str(), "%d %d moveto", &x, &y) == 2 && std::sscanf(l[1].c_str(), "%d 0 rlineto", &w) == 1 &&
+                std::sscanf(l[2].c_str(), "0 %d rlineto", &h) == 1 && l[4] == "closepath")
+                job.pages.back().push_back(PrintedText{kv::PrintBox{x, y, x + w, y + h}, {}});
+        } else if (line.size() > 11 && line.compare(line.size() - 10, 10, " glyphshow") == 0 && line[0] == '/') {
+            std::string name = line.substr(1, line.size() - 11);
+            if (!job.pages.empty() && !job.pages.back().empty())
+                job.pages.back().back().glyphs.push_back(glyphIndex.count(name) ? glyphIndex[name] : -1);
+        } else if (line.size() > 5 && line[0] == ' ' && line[1] == '/' && line.compare(line.size() - 4, 4, " def") == 0) {
+            // " /name index def" names a glyph of a font sent
+            char name[128];
+            int index = 0;
+            if (std::sscanf(line.c_str(), " /%127s %d def", name, &index) == 2) glyphIndex[name] = index;
+        }
+    }
+    return job;
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// --- what the layout core draws on the same printer ---
+
+// The recorder measured by the printer: its texts are the core's draw calls for the printer's
+// page and font, and it turns a text into the glyphs the printer's font has for it.
+class PrinterRecorder : public kv::PageRecorder {
+public:
+    explicit PrinterRecorder(const char* printer) : dc_(CreateDCA("WINSPOOL", printer, nullptr, nullptr)) {}
+    ~PrinterRecorder() override {
+        if (old_) SelectObject(dc_, old_);
+        if (font_) DeleteObject(font_);
+        if (dc_) DeleteDC(dc_);
+    }
+    HDC dc() const { return dc_; }
+    void UseFont(const char* face, int height) override {
+        PageRecorder::UseFont(face, height);
+        font_ = kv::CreatePrintFont(face, height);
+        old_ = SelectObject(dc_, font_);
+    }
+    bool MeasureText(const char* text, int length, int* width, int* height) override {
+        SIZE size;
+        if (!GetTextExtentPoint32A(dc_, text, length, &size)) return false;
+        *width = size.cx;
+        *height = size.cy;
+        return true;
+    }
+    // The glyphs of a text in the printer's font.
+    std::vector<int> Glyphs(const std::string& text) const {
+        std::vector<WORD> indices(text.size() + 1);
+        DWORD n = GetGlyphIndicesA(dc_, text.c_str(), static_cast<int>(text.size()), indices.data(), 0);
+        if (n == GDI_ERROR) return {};
+        return std::vector<int>(indices.begin(), indices.begin() + n);
+    }
+
+private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// --- the windows ---
+
+// The abort window: the dialog with the job's "送信中..." text.
+bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) != nullptr; }
+
+BOOL CALLBACK TakeAbortWindow(HWND window, LPARAM found) {
+    if (!IsAbortWindow(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+HWND FindAbortWindow() {
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), TakeAbortWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// An action run the first time this thread's waiting messages are served after it is armed.
+// Armed as the print dialog closes, it runs inside the print job, whose abort procedure serves
+// them (when the document starts, or after its first sheet).
+class JobProbe {
+public:
+    JobProbe() {
+        WNDCLASSA c{};
+        c.lpfnWndProc = Proc;
+        c.hInstance = GetModuleHandleA(nullptr);
+        c.lpszClassName = "KvJobProbe";
+        RegisterClassA(&c);  // a second registration fails harmlessly
+        window_ = CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    }
+    ~JobProbe() { DestroyWindow(window_); }
+    JobProbe(const JobProbe&) = delete;
+    JobProbe& operator=(const JobProbe&) = delete;
+
+    void Arm(std::function<void()> action) {
+        action_ = std::move(action);
+        PostMessageA(window_, WM_APP, 0, 0);
+    }
+    bool ran() const { return ran_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
+        auto* probe = reinterpret_cast<JobProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        if (probe && probe->action_) {
+            std::function<void()> action = std::move(probe->action_);
+            probe->action_ = nullptr;
+            probe->ran_ = true;
+            action();
+        }
+        return 0;
+    }
+
+    HWND window_ = nullptr;
+    std::function<void()> action_;
+    bool ran_ = false;
+};
+
+std::vector<std::string> Labels() { return std::vector<std::string>(std::begin(kv::SlotLabels), std::end(kv::SlotLabels)); }
+
+// What the test saw of the print dialog when it opened.
+struct SeenPrintDialog {
+    std::string caption, printer, size, face;
+    std::vector<std::string> fromSlots, toSlots, sizes, faces;
+    int fromSlot = -1, toSlot = -1;
+    bool detailed = true;
+    int depth = -1;
+    HWND owner = nullptr;
+    bool mainEnabled = true;
+};
+
+SeenPrintDialog LookAtPrintDialog(HWND dialog) {
+    SeenPrintDialog s;
+    s.caption = WindowText(dialog);
+    s.printer = ControlText(dialog, IDC_PRINT_PRINTER);
+    s.fromSlots = ItemTexts(dialog, IDC_PRINT_FROM_SLOT);
+    s.toSlots = ItemTexts(dialog, IDC_PRINT_TO_SLOT);
+    s.fromSlot = SelectedItem(dialog, IDC_PRINT_FROM_SLOT);
+    s.toSlot = SelectedItem(dialog, IDC_PRINT_TO_SLOT);
+    s.detailed = IsDlgButtonChecked(dialog, IDC_PRINT_DETAILED) == BST_CHECKED;
+    s.sizes = ItemTexts(dialog, IDC_PRINT_FONT_SIZE);
+    s.size = ControlText(dialog, IDC_PRINT_FONT_SIZE);
+    s.faces = ItemTexts(dialog, IDC_PRINT_FONT_FACE);
+    int face = SelectedItem(dialog, IDC_PRINT_FONT_FACE);
+    if (face >= 0 && face < static_cast<int>(s.faces.size())) s.face = s.faces[face];
+    s.depth = kv::ModalDepth;
+    s.owner = GetWindow(dialog, GW_OWNER);
+    s.mainEnabled = IsWindowEnabled(kv::Shell.main) != FALSE;
+    return s;
+}
+
+int IndexOf(const std::vector<std::string>& items, const std::string& item) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item) return static_cast<int>(i);
+    return -1;
+}
+
+class PrintWindowTest : public CatalogueWindowTest {
+protected:
+    void SetUp() override {
+        CatalogueWindowTest::SetUp();
+        ASSERT_TRUE(InstallTestPrinter());
+        saved = kv::ProfileEnv;
+        kv::ProfileEnv.printFontSize = 11;
+        kv::CopyWholeChars(kv::ProfileEnv.printFontFace, "ＭＳ ゴシック", sizeof kv::ProfileEnv.printFontFace);
+        output = TestPrinterOutput();
+        DeleteFileA(output.c_str());
+    }
+    void TearDown() override {
+        kv::ProfileEnv = saved;
+        DeleteFileA(output.c_str());
+        CatalogueWindowTest::TearDown();
+    }
+
+    void Print() { SendMessageA(main, WM_COMMAND, IDM_PRINT, 0); }
+
+    // The layout core's draw calls for the request on the test printer.
+    static void Lay(kv::PrintRequest request, PrinterRecorder* recorder) {
+        request.dotsPerInchX = GetDeviceCaps(recorder->dc(), LOGPIXELSX);
+        request.dotsPerInchY = GetDeviceCaps(recorder->dc(), LOGPIXELSY);
+        request.pageWidth = GetDeviceCaps(recorder->dc(), PHYSICALWIDTH);
+        request.pageHeight = GetDeviceCaps(recorder->dc(), PHYSICALHEIGHT);
+        ASSERT_EQ(kv::MarkSameNames(), 0);
+        ASSERT_EQ(kv::PrintList(request, recorder), 0);
+    }
+
+    kv::ProfileEnvRecord saved;
+    std::string output;
+};
+
+TEST_F(PrintWindowTest, PrintsTheWholeIndexInBothFormsThroughTheDialog) {
+    struct Case {
+        bool detailed;
+        const char* file;  // the catalogue's copy printed, its path the document's name
+    };
+    const Case cases[] = {
+        {false, "catalogue.dat"},
+        {true, "映画の記録.dat"},
+    };
+    for (const Case& c : cases) {
+        const bool detailed = c.detailed;
+        SCOPED_TRACE(detailed ? "detailed" : "list");
+        std::string catalogue = ScratchPath(c.file);
+        if (catalogue != path) {
+            ASSERT_TRUE(CopyFileA(path.c_str(), catalogue.c_str(), FALSE));
+            Open(catalogue);
+            ASSERT_EQ(kv::CurrentPath, catalogue);
+        }
+        kv::ProfileEnv.printFontSize = 11;
+        kv::CopyWholeChars(kv::ProfileEnv.printFontFace, "ＭＳ ゴシック", sizeof kv::ProfileEnv.printFontFace);
+        DeleteFileA(output.c_str());
+        SeenPrintDialog seen;
+        bool abortWindowUp = false, mainDisabledInJob = false, activeInJob = false;
+        std::vector<std::string> abortTexts;
+        std::vector<SeenBox> boxes;
+        DialogRecorder recorder;
+        size_t dialogsInJob = 0;
+        JobProbe probe;
+        ModalScript script;
+        script.Ignore(IsAbortWindow)
+            .Then([&](HWND dialog) {
+                seen = LookAtPrintDialog(dialog);
+                if (detailed) PressButton(dialog, IDC_PRINT_DETAILED);
+                PickItem(dialog, IDC_PRINT_FONT_FACE, IndexOf(seen.faces, "ＭＳ 明朝"));
+                SetControlText(dialog, IDC_PRINT_FONT_SIZE, "10");
+                PressButton(dialog, IDOK);
+            })
+            .Then([&](HWND box) {  // message 83
+                boxes.push_back(Inspect(box));
+                ClickButton(box, IDOK);
+                probe.Arm([&] {
+                    // the job has begun: its abort window is up over the disabled main window,
+                    // and the command does nothing while it runs
+                    HWND abort = FindAbortWindow();
+                    abortWindowUp = abort && IsWindowVisible(abort) && GetWindow(abort, GW_OWNER) == main;
+                    if (abort)
+                        for (int id : {IDC_ABORTDLG_WHAT, IDC_ABORTDLG_WHERE, IDC_ABORTDLG_STATE, IDCANCEL})
+                            abortTexts.push_back(ControlText(abort, id));
+                    mainDisabledInJob = !IsWindowEnabled(main);
+                    activeInJob = kv::PrintJobActive();
+                    dialogsInJob = recorder.seen().size();
+                    Print();
+                });
+            });
+        Print();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "083 ア～他の題名一覧を印刷します");
+        EXPECT_EQ(boxes[0].buttons, (std::vector<int>{IDOK, IDCANCEL}));
+
+        // the dialog as it opened
+        EXPECT_EQ(seen.caption, "印刷");
+        EXPECT_EQ(seen.printer, kTestPrinter);
+        EXPECT_EQ(seen.fromSlots, Labels());
+        EXPECT_EQ(seen.toSlots, Labels());
+        EXPECT_EQ(seen.fromSlot, 0);
+        EXPECT_EQ(seen.toSlot, kv::kOtherSlot);
+        EXPECT_FALSE(seen.detailed);
+        EXPECT_EQ(seen.sizes, (std::vector<std::string>{"9", "10", "11", "12", "14"}));
+        EXPECT_EQ(seen.size, "11");
+        EXPECT_EQ(seen.face, "ＭＳ ゴシック");
+        EXPECT_NE(IndexOf(seen.faces, "ＭＳ 明朝"), -1);
+        for (const std::string& face : seen.faces) {
+            EXPECT_NE(face[0], '@') << face;                          // vertical faces
+            EXPECT_EQ(face.find("Ｐ"), std::string::npos) << face;    // proportional ones
+        }
+        EXPECT_EQ(seen.depth, 1);
+        EXPECT_EQ(seen.owner, main);
+        EXPECT_FALSE(seen.mainEnabled);
+
+        // the job
+        EXPECT_TRUE(abortWindowUp);
+        EXPECT_EQ(abortTexts, (std::vector<std::string>{"テキスト", "を印刷スプーラに", "送信中...", "キャンセル"}));
+        EXPECT_TRUE(probe.ran());
+        EXPECT_TRUE(mainDisabledInJob);
+        EXPECT_TRUE(activeInJob);
+        // the command during the job opened nothing: the print dialog, the box and the abort
+        // window are all the dialogs there were
+        EXPECT_EQ(recorder.seen().size(), dialogsInJob + 1);
+        EXPECT_FALSE(kv::PrintJobActive());
+        EXPECT_TRUE(IsWindowEnabled(main));
+        EXPECT_EQ(FindAbortWindow(), nullptr);
+        EXPECT_EQ(kv::ModalDepth, 0);
+        EXPECT_EQ(kv::ProfileEnv.printFontSize, 10);
+        EXPECT_STREQ(kv::ProfileEnv.printFontFace, "ＭＳ 明朝");
+
+        // what came out, against the layout core's draw calls for the same printer
+        std::string ps = ReadWholeFile(output);
+        ASSERT_EQ(ps.rfind("%!PS-Adobe-3.0", 0), 0u) << "no PostScript in " << output;
+        PrintedJob job = ReadPostScript(ps);
+        kv::PrintRequest request;
+        request.detailed = detailed;
+        request.fontSize = 10;
+        std::snprintf(request.fontFace, sizeof request.fontFace, "%s", "ＭＳ 明朝");
+        PrinterRecorder laid(kTestPrinter);
+        Lay(request, &laid);
+        EXPECT_EQ(laid.face, "ＭＳ 明朝");
+        EXPECT_EQ(laid.fontHeight, 300 * 10 / 72);
+        ASSERT_GT(laid.sheets, 1);
+        EXPECT_EQ(static_cast<int>(job.pages.size()), laid.sheets);
+        EXPECT_EQ(Count(ps, "%%Page: "), laid.sheets);
+        EXPECT_EQ(job.pagesComment, laid.sheets);
+        EXPECT_EQ(job.title, catalogue);
+        // the face chosen, sent with every sheet
+        EXPECT_EQ(job.fonts, std::vector<std::string>(static_cast<size_t>(laid.sheets), "IPAMincho"));
+        for (int sheet = 1; sheet <= laid.sheets && sheet <= static_cast<int>(job.pages.size()); ++sheet) {
+            SCOPED_TRACE("sheet " + std::to_string(sheet));
+            std::vector<kv::PageRecorder::Text> texts;
+            for (const auto& t : laid.texts)
+                if (t.sheet == sheet && !t.text.empty()) texts.push_back(t);
+            const auto& printed = job.pages[sheet - 1];
+            ASSERT_EQ(printed.size(), texts.size());
+            for (size_t i = 0; i < texts.size(); ++i) {
+                SCOPED_TRACE(texts[i].text);
+                EXPECT_EQ(printed[i].box.left, texts[i].box.left);
+                EXPECT_EQ(printed[i].box.top, texts[i].box.top);
+                EXPECT_EQ(printed[i].box.right, texts[i].box.right);
+                EXPECT_EQ(printed[i].box.bottom, texts[i].box.bottom);
+                EXPECT_EQ(printed[i].glyphs, laid.Glyphs(texts[i].text));
+            }
+        }
+        std::printf("%s form: %d sheets, %zu bytes of PostScript\n", detailed ? "detailed" : "list", laid.sheets, ps.size());
+        if (catalogue != path) {
+            Open(path);
+            DeleteFileA(catalogue.c_str());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kvtest
