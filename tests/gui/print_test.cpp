@@ -189,13 +189,25 @@ public:
         action_ = std::move(action);
         PostMessageA(window_, WM_APP, 0, 0);
     }
+    // The same a little later: on the first service of messages at least 10 ms after that one
+    // (a timer's message waits until the queue is empty and it is due, so not in the same
+    // service).
+    void ArmLater(std::function<void()> action) {
+        action_ = std::move(action);
+        later_ = true;
+        PostMessageA(window_, WM_APP, 0, 0);
+    }
     bool ran() const { return ran_; }
 
 private:
     static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
+        if (message != WM_APP && message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
         auto* probe = reinterpret_cast<JobProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (probe && probe->action_) {
+        if (message == WM_TIMER) KillTimer(window, wParam);
+        if (probe && message == WM_APP && probe->later_) {
+            probe->later_ = false;
+            SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr);
+        } else if (probe && probe->action_) {
             std::function<void()> action = std::move(probe->action_);
             probe->action_ = nullptr;
             probe->ran_ = true;
@@ -206,6 +218,7 @@ private:
 
     HWND window_ = nullptr;
     std::function<void()> action_;
+    bool later_ = false;
     bool ran_ = false;
 };
 
@@ -281,18 +294,21 @@ protected:
     std::string output;
 };
 
-TEST_F(PrintWindowTest, PrintsTheWholeIndexInBothFormsThroughTheDialog) {
+TEST_F(PrintWindowTest, PrintsThroughTheDialogAsTheLayoutLaysItOut) {
     struct Case {
         bool detailed;
-        const char* file;  // the catalogue's copy printed, its path the document's name
+        int fromPage, toPage;  // the dialog's page range; 0: all pages
+        const char* file;      // the catalogue's copy printed, its path the document's name
     };
     const Case cases[] = {
-        {false, "catalogue.dat"},
-        {true, "映画の記録.dat"},
+        {false, 0, 0, "catalogue.dat"},
+        {true, 0, 0, "映画の記録.dat"},
+        {true, 2, 3, "catalogue.dat"},
     };
     for (const Case& c : cases) {
         const bool detailed = c.detailed;
-        SCOPED_TRACE(detailed ? "detailed" : "list");
+        SCOPED_TRACE(std::string(detailed ? "detailed" : "list") + (c.fromPage ? " pages " : "") +
+                     (c.fromPage ? std::to_string(c.fromPage) + "-" + std::to_string(c.toPage) : ""));
         std::string catalogue = ScratchPath(c.file);
         if (catalogue != path) {
             ASSERT_TRUE(CopyFileA(path.c_str(), catalogue.c_str(), FALSE));
@@ -316,6 +332,11 @@ TEST_F(PrintWindowTest, PrintsTheWholeIndexInBothFormsThroughTheDialog) {
                 if (detailed) PressButton(dialog, IDC_PRINT_DETAILED);
                 PickItem(dialog, IDC_PRINT_FONT_FACE, IndexOf(seen.faces, "ＭＳ 明朝"));
                 SetControlText(dialog, IDC_PRINT_FONT_SIZE, "10");
+                if (c.fromPage) {
+                    PressButton(dialog, IDC_PRINT_PAGES);
+                    SetControlText(dialog, IDC_PRINT_FROM_PAGE, std::to_string(c.fromPage));
+                    SetControlText(dialog, IDC_PRINT_TO_PAGE, std::to_string(c.toPage));
+                }
                 PressButton(dialog, IDOK);
             })
             .Then([&](HWND box) {  // message 83
@@ -386,6 +407,10 @@ TEST_F(PrintWindowTest, PrintsTheWholeIndexInBothFormsThroughTheDialog) {
         request.detailed = detailed;
         request.fontSize = 10;
         std::snprintf(request.fontFace, sizeof request.fontFace, "%s", "ＭＳ 明朝");
+        if (c.fromPage) {
+            request.fromPage = c.fromPage;
+            request.toPage = c.toPage;
+        }
         PrinterRecorder laid(kTestPrinter);
         Lay(request, &laid);
         EXPECT_EQ(laid.face, "ＭＳ 明朝");
@@ -413,12 +438,210 @@ TEST_F(PrintWindowTest, PrintsTheWholeIndexInBothFormsThroughTheDialog) {
                 EXPECT_EQ(printed[i].glyphs, laid.Glyphs(texts[i].text));
             }
         }
-        std::printf("%s form: %d sheets, %zu bytes of PostScript\n", detailed ? "detailed" : "list", laid.sheets, ps.size());
+        if (c.fromPage) {
+            // the pages chosen: the sheets begin with their page numbers
+            EXPECT_EQ(laid.sheets, c.toPage - c.fromPage + 1);
+            ASSERT_FALSE(laid.texts.empty());
+            EXPECT_EQ(laid.texts[0].text, std::to_string(c.fromPage));
+        }
+        std::printf("%s form%s: %d sheets, %zu bytes of PostScript\n", detailed ? "detailed" : "list",
+                    c.fromPage ? ", pages chosen" : "", laid.sheets, ps.size());
         if (catalogue != path) {
             Open(path);
             DeleteFileA(catalogue.c_str());
         }
     }
+}
+
+// The first slot without a movie.
+int EmptySlot() {
+    for (int slot = 0; slot < kv::kSlotCount; ++slot)
+        if (kv::Model.movieLists[slot] == kv::kNull) return slot;
+    return -1;
+}
+
+TEST_F(PrintWindowTest, RefusalsAndTheConfirmationsCancelKeepTheDialogOpen) {
+    const int empty = EmptySlot();
+    ASSERT_GE(empty, 0);
+    struct Case {
+        int from, to;
+        const char* size;
+        const char* message;  // the box shown
+        int focus;            // the control focused after it
+    };
+    const Case cases[] = {
+        {empty, empty, "10", "082 指定された索引範囲の映画はありません", IDC_PRINT_FROM_SLOT},
+        {empty, empty, "99", "082 指定された索引範囲の映画はありません", IDC_PRINT_FROM_SLOT},  // the range first
+        {0, kv::kOtherSlot, "0", "084 文字サイズに誤りがあります", IDC_PRINT_FONT_SIZE},
+        {0, kv::kOtherSlot, "37", "084 文字サイズに誤りがあります", IDC_PRINT_FONT_SIZE},
+        {0, kv::kOtherSlot, "", "084 文字サイズに誤りがあります", IDC_PRINT_FONT_SIZE},
+        {0, kv::kOtherSlot, "大", "084 文字サイズに誤りがあります", IDC_PRINT_FONT_SIZE},
+        // accepted, the range put in order: the confirmation, whose Cancel keeps the dialog
+        // open with the focus where it was
+        {kv::kOtherSlot, 0, "36", "083 ア～他の題名一覧を印刷します", IDOK},
+    };
+    struct Outcome {
+        bool open = false;
+        int focus = 0;
+        int depth = 0;
+        bool dialogEnabled = false, mainEnabled = true;
+        uint16_t savedSize = 0;
+    };
+    std::vector<Outcome> outcomes;
+    bool ended = false;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        for (const Case& c : cases) {
+            PickItem(dialog, IDC_PRINT_FROM_SLOT, c.from);
+            PickItem(dialog, IDC_PRINT_TO_SLOT, c.to);
+            SetControlText(dialog, IDC_PRINT_FONT_SIZE, c.size);
+            PressButton(dialog, IDOK);
+            Outcome o;
+            o.open = IsWindow(dialog) && IsWindowVisible(dialog);
+            o.focus = FocusedControl(dialog);
+            o.depth = kv::ModalDepth;
+            o.dialogEnabled = IsWindowEnabled(dialog) != FALSE;
+            o.mainEnabled = IsWindowEnabled(main) != FALSE;
+            o.savedSize = kv::ProfileEnv.printFontSize;
+            outcomes.push_back(o);
+            if (!o.open) return;
+        }
+        ended = PressButton(dialog, IDCANCEL);
+    });
+    for (size_t i = 0; i + 1 < std::size(cases); ++i) script.Click(IDOK);
+    script.Click(IDCANCEL);  // message 83
+    Print();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(outcomes.size(), std::size(cases));
+    ASSERT_EQ(script.seen().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].message + std::string(" ") + cases[i].size);
+        EXPECT_EQ(script.seen()[i].text, cases[i].message);
+        EXPECT_TRUE(outcomes[i].open);
+        EXPECT_EQ(outcomes[i].focus, cases[i].focus);
+        EXPECT_EQ(outcomes[i].depth, 1);
+        EXPECT_TRUE(outcomes[i].dialogEnabled);
+        EXPECT_FALSE(outcomes[i].mainEnabled);
+        // the size is kept once it is accepted, whatever the confirmation's answer
+        EXPECT_EQ(outcomes[i].savedSize, i + 1 < std::size(cases) ? 11 : 36);
+    }
+    EXPECT_EQ(script.seen()[0].buttons, std::vector<int>{IDOK});
+    EXPECT_EQ(script.seen().back().buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    // Cancel of the dialog: nothing printed, nothing left of the job
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(GetFileAttributesA(output.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(kv::PrintJobActive());
+    EXPECT_EQ(kv::ModalDepth, 0);
+    EXPECT_TRUE(IsWindowEnabled(main));
+    EXPECT_EQ(kv::ProfileEnv.printFontSize, 36);
+    EXPECT_STREQ(kv::ProfileEnv.printFontFace, "ＭＳ ゴシック");  // set only when printing starts
+}
+
+TEST_F(PrintWindowTest, TheFaceListFollowsThePrinter) {
+    const char second[] = "Kinovar Test PostScript 2";
+    ASSERT_TRUE(InstallTestPrinter(second));
+    ASSERT_TRUE(InstallTestPrinter());  // the default again
+    std::vector<std::string> printers, faces, facesAfter;
+    std::string selected, afterChange, whereAfterChange, afterRefresh;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        printers = ItemTexts(dialog, IDC_PRINT_PRINTER);
+        faces = ItemTexts(dialog, IDC_PRINT_FONT_FACE);
+        int at = SelectedItem(dialog, IDC_PRINT_FONT_FACE);
+        if (at >= 0) selected = faces[at];
+        // another printer: its faces, with the saved face selected
+        kv::CopyWholeChars(kv::ProfileEnv.printFontFace, "ＭＳ 明朝", sizeof kv::ProfileEnv.printFontFace);
+        PickItem(dialog, IDC_PRINT_PRINTER, IndexOf(printers, second));
+        facesAfter = ItemTexts(dialog, IDC_PRINT_FONT_FACE);
+        at = SelectedItem(dialog, IDC_PRINT_FONT_FACE);
+        if (at >= 0) afterChange = facesAfter[at];
+        whereAfterChange = ControlText(dialog, IDC_PRINT_WHERE);
+        // the refresh command: a saved face that the printer lacks gives the first face
+        kv::CopyWholeChars(kv::ProfileEnv.printFontFace, "無い書体", sizeof kv::ProfileEnv.printFontFace);
+        SendMessageA(dialog, WM_COMMAND, IDC_PRINT_REFRESH, 0);
+        at = SelectedItem(dialog, IDC_PRINT_FONT_FACE);
+        afterRefresh = at == 0 ? facesAfter[0] : "item " + std::to_string(at);
+        PressButton(dialog, IDCANCEL);
+    });
+    Print();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_NE(IndexOf(printers, kTestPrinter), -1);
+    EXPECT_NE(IndexOf(printers, second), -1);
+    // the fixed-pitch Japanese faces of the printer, without the vertical and proportional ones
+    for (const char* face : {"ＭＳ ゴシック", "ＭＳ 明朝", "IPAゴシック", "IPA明朝"}) EXPECT_NE(IndexOf(faces, face), -1) << face;
+    for (const char* face : {"ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝", "IPA Pゴシック", "@ＭＳ ゴシック"}) EXPECT_EQ(IndexOf(faces, face), -1) << face;
+    EXPECT_EQ(selected, "ＭＳ ゴシック");
+    EXPECT_EQ(facesAfter, faces);
+    EXPECT_EQ(afterChange, "ＭＳ 明朝");
+    EXPECT_EQ(whereAfterChange, TestPrinterOutput());  // the standard dialog followed too
+    EXPECT_FALSE(faces.empty());
+    EXPECT_EQ(afterRefresh, faces.empty() ? "" : faces[0]);
+    EXPECT_TRUE(RemoveTestPrinter(second));
+}
+
+TEST_F(PrintWindowTest, TheAbortWindowsCancelStopsTheJob) {
+    kv::PrintRequest request;
+    request.detailed = true;
+    request.fontSize = 11;
+    std::snprintf(request.fontFace, sizeof request.fontFace, "%s", "ＭＳ ゴシック");
+    PrinterRecorder laid(kTestPrinter);
+    Lay(request, &laid);
+    ASSERT_GT(laid.sheets, 2);
+    // Cancel as the document starts, and after a sheet has gone to the spooler: either way the
+    // job is given up and nothing of it is printed
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "after a sheet" : "as the document starts");
+        DeleteFileA(output.c_str());
+        std::vector<SeenBox> boxes;
+        bool cancelled = false, inJob = false;
+        JobProbe probe;
+        ModalScript script;
+        script.Ignore(IsAbortWindow)
+            .Then([&](HWND dialog) {
+                PressButton(dialog, IDC_PRINT_DETAILED);
+                PressButton(dialog, IDOK);
+            })
+            .Then([&](HWND box) {  // message 83
+                boxes.push_back(Inspect(box));
+                ClickButton(box, IDOK);
+                auto cancel = [&] {
+                    inJob = kv::PrintJobActive();
+                    cancelled = PressButton(FindAbortWindow(), IDCANCEL);
+                };
+                if (later)
+                    probe.ArmLater(cancel);
+                else
+                    probe.Arm(cancel);
+            });
+        Print();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);  // no message 81: the user's Cancel is no printer failure
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(probe.ran());
+        EXPECT_TRUE(inJob);
+        EXPECT_TRUE(cancelled);
+        EXPECT_FALSE(kv::PrintJobActive());
+        EXPECT_TRUE(IsWindowEnabled(main));
+        EXPECT_EQ(FindAbortWindow(), nullptr);
+        EXPECT_EQ(kv::ModalDepth, 0);
+        EXPECT_EQ(Count(ReadWholeFile(output), "%%Page: "), 0);
+    }
+}
+
+TEST_F(PrintWindowTest, ADialogThatCannotOpenShowsMessage80) {
+    kv::PrintRequest request;
+    PRINTDLGA dialog;
+    ModalScript script;
+    script.Click(IDOK);
+    EXPECT_FALSE(kv::PrintDialog(main, PD_RETURNDC, "NO_SUCH_TEMPLATE", kv::PrintHookProc, &request, &dialog));
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_EQ(script.seen()[0].text, "080 プリンタがオープンできません");
+    EXPECT_EQ(dialog.hDC, nullptr);
+    EXPECT_FALSE(kv::PrintJobActive());
+    EXPECT_EQ(kv::ModalDepth, 0);
 }
 
 }  // namespace

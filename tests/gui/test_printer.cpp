@@ -131,6 +131,15 @@ bool InstallTestPrinter(const char* name) {
     return SetDefaultPrinterA(name) && HasPrinter(name);
 }
 
+bool RemoveTestPrinter(const char* name) {
+    HANDLE printer = nullptr;
+    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    if (!OpenPrinterA(const_cast<char*>(name), &printer, &access)) return false;
+    BOOL removed = DeletePrinter(printer);
+    ClosePrinter(printer);
+    return removed;
+}
+
 std::string ReadWholeFile(const std::string& path) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::string();

@@ -23,6 +23,9 @@ std::string TestPrinterOutput();
 // TestPrinterOutput() and makes it the default printer. True when it is there.
 bool InstallTestPrinter(const char* name = kTestPrinter);
 
+// Removes a printer that a test added.
+bool RemoveTestPrinter(const char* name);
+
 // The whole file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 

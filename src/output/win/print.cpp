@@ -40,20 +40,24 @@ HINSTANCE Module() { return Shell.instance ? Shell.instance : GetModuleHandleA(n
 
 // A message box over the print dialog. The box is owned by the main window (the dialog is not
 // one of RunModalDialog's levels), so the dialog is disabled while it is open, and the main
-// window, which the box's end enables again, is disabled again under the dialog.
+// window, which the box's end enables again, is disabled again under the dialog; the focus
+// comes back to the dialog's control that had it.
 class BoxOverDialog {
 public:
-    explicit BoxOverDialog(HWND dialog) : dialog_(dialog) { EnableWindow(dialog_, FALSE); }
+    explicit BoxOverDialog(HWND dialog) : dialog_(dialog), focus_(GetFocus()) { EnableWindow(dialog_, FALSE); }
     ~BoxOverDialog() {
         EnableWindow(dialog_, TRUE);
         if (Shell.main && IsWindowEnabled(Shell.main)) EnableWindow(Shell.main, FALSE);
         SetActiveWindow(dialog_);
+        // the focus back where the user was in the dialog
+        if (focus_ && IsWindow(focus_) && IsChild(dialog_, focus_)) SetFocus(focus_);
     }
     BoxOverDialog(const BoxOverDialog&) = delete;
     BoxOverDialog& operator=(const BoxOverDialog&) = delete;
 
 private:
     HWND dialog_;
+    HWND focus_;
 };
 
 void FillSlotCombo(HWND dialog, int control, int selected) {
