@@ -1,13 +1,22 @@
 // gui_screens.exe NAME: shows one window of the program over a real main window, prints the
 // window's place on the screen ("x y width height") once it is up, and keeps it open until the
-// process is ended, so that scripts/screenshots can take its picture. Every window that has a
-// screenshot in docs/screenshots/ has a row in kScreens.
+// process is ended, so that scripts/screenshots can take its picture; or prints a page of the
+// sample catalogue on the test printer and ends, printing "file " and the PostScript file's
+// path, which the script renders. Every picture in docs/screenshots/ has a row in kScreens.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+
+#include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "gui/harness.h"
+#include "gui/test_printer.h"
+#include "output/resource_ids.h"
+#include "output/win/print.h"
+#include "resources/resource.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
 
@@ -43,13 +52,75 @@ void ShowLoadProgress() {
     Wait();
 }
 
+// The sample catalogue, made by kvtool.exe beside this program, open in the main window.
+bool OpenSample() {
+    char folder[MAX_PATH];
+    GetTempPathA(sizeof folder, folder);
+    std::string sample = std::string(folder) + "kvscreens-sample.dat";
+    std::string tool = kvtest::BesideThisProgram(KV_KVTOOL_EXE);
+    std::string line = "\"" + tool + "\" sample \"" + sample + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &info))
+        return false;
+    WaitForSingleObject(info.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(info.hProcess, &code);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    if (code != 0) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    return true;
+}
+
+// The print settings of a first start (the profile's defaults).
+void DefaultPrintSettings() {
+    kv::ProfileEnv.printFontSize = 11;
+    std::snprintf(kv::ProfileEnv.printFontFace, sizeof kv::ProfileEnv.printFontFace, "%s", "ＭＳ ゴシック");
+}
+
+void ShowPrintDialog() {
+    if (!kvtest::InstallTestPrinter() || !OpenSample()) return;
+    DefaultPrintSettings();
+    SetTimer(nullptr, 0, 500, ReportWindow);  // once the dialog is up
+    kv::PrintTitles();
+    Wait();
+}
+
+bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) != nullptr; }
+
+// The sample's titles in the detailed form, in the saved size and face.
+void PrintSamplePage() {
+    if (!kvtest::InstallTestPrinter() || !OpenSample()) return;
+    DefaultPrintSettings();
+    std::string output = kvtest::TestPrinterOutput();
+    DeleteFileA(output.c_str());
+    {
+        kvtest::ModalScript script;
+        script.Ignore(IsAbortWindow)
+            .Then([](HWND dialog) {
+                kvtest::PressButton(dialog, IDC_PRINT_DETAILED);
+                kvtest::PressButton(dialog, IDOK);
+            })
+            .Click(IDOK);  // message 83
+        kv::PrintTitles();
+    }
+    std::printf("file %s\n", output.c_str());
+    std::fflush(stdout);
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
+    bool reportSoon;   // the window's place is reported 500 ms after the start; else the
+                       // routine reports it (or the printed file) itself
 };
 const Screen kScreens[] = {
-    {"err_file", ShowLoadError},
-    {"err_recov", ShowLoadProgress},
+    {"err_file", ShowLoadError, true},
+    {"err_recov", ShowLoadProgress, true},
+    {"print", ShowPrintDialog, false},
+    {"printed_page", PrintSamplePage, false},
 };
 
 }  // namespace
@@ -62,7 +133,7 @@ int main(int argc, char** argv) {
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
         if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
-        SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
+        if (s.reportSoon) SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;
     }
