@@ -318,6 +318,8 @@ TEST_F(PrintWindowTest, PrintsThroughTheDialogAsTheLayoutLaysItOut) {
         kv::ProfileEnv.printFontSize = 11;
         kv::CopyWholeChars(kv::ProfileEnv.printFontFace, "ＭＳ ゴシック", sizeof kv::ProfileEnv.printFontFace);
         DeleteFileA(output.c_str());
+        HWND edit = MakeChildEdit();  // where the user was
+        SetFocus(edit);
         SeenPrintDialog seen;
         bool abortWindowUp = false, mainDisabledInJob = false, activeInJob = false;
         std::vector<std::string> abortTexts;
@@ -396,6 +398,8 @@ TEST_F(PrintWindowTest, PrintsThroughTheDialogAsTheLayoutLaysItOut) {
         EXPECT_TRUE(IsWindowEnabled(main));
         EXPECT_EQ(FindAbortWindow(), nullptr);
         EXPECT_EQ(kv::ModalDepth, 0);
+        EXPECT_EQ(GetFocus(), edit);
+        DestroyWindow(edit);
         EXPECT_EQ(kv::ProfileEnv.printFontSize, 10);
         EXPECT_STREQ(kv::ProfileEnv.printFontFace, "ＭＳ 明朝");
 

@@ -365,6 +365,7 @@ bool PrintDialog(HWND owner, DWORD flags, const char* templateName, LPPRINTHOOKP
 
 void PrintTitles() {
     if (g_busy || MarkSameNames()) return;
+    HWND focus = GetFocus();
     PrintRequest request;
     PRINTDLGA dialog;
     if (!PrintDialog(ModalOwner(), PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE | PD_RETURNDC, "PRINT",
@@ -386,6 +387,7 @@ void PrintTitles() {
     RunJob(&job, &request);
     EndAbortDialog();
     g_busy = false;
+    if (focus && IsWindow(focus) && IsWindowEnabled(focus)) SetFocus(focus);
 }
 
 void OnPrint(HWND, WPARAM, LPARAM) { PrintTitles(); }
