@@ -38,13 +38,23 @@ const char* FindFirstChar(const char* s, char c) {
 }
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z') x -= 32;
-        if (y >= 'a' && y <= 'z') y -= 32;
-        if (x != y) return false;
-        if (x == 0) return true;
+    while (*a && *b) {
+        int n = CharLength(a);
+        if (n != CharLength(b)) return false;
+        if (n == 2) {
+            // a double-byte character is compared as it stands: its trail byte may look like
+            // an ASCII letter (ア 0x83 0x41, ヂ 0x83 0x61) without being one
+            if (a[0] != b[0] || a[1] != b[1]) return false;
+        } else {
+            unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+            if (x >= 'a' && x <= 'z') x -= 32;
+            if (y >= 'a' && y <= 'z') y -= 32;
+            if (x != y) return false;
+        }
+        a += n;
+        b += n;
     }
+    return *a == *b;
 }
 
 }  // namespace kv

@@ -27,7 +27,8 @@ void CopyWholeChars(char* out, const char* s, int n);
 const char* FindLastChar(const char* s, char c);
 const char* FindFirstChar(const char* s, char c);
 
-// Equality of two NUL-terminated strings ignoring ASCII letter case.
+// Equality of two NUL-terminated strings ignoring ASCII letter case; double-byte characters
+// must be equal byte for byte.
 bool EqualsIgnoringCase(const char* a, const char* b);
 
 }  // namespace kv

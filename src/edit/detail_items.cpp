@@ -252,6 +252,34 @@ int EncodeDetailText(const char* compacted, DefinitionTable* table, char* out, i
     return 0;
 }
 
+int MeasureDetailText(const char* text, const DefinitionTable* table) {
+    int length = 0, lineNumber = 0;
+    DetailLine l;
+    for (const char* p = text; SplitDetailLine(p, &l); p = l.next) {
+        ++lineNumber;
+        if (l.valueLength == 0) continue;
+        if (l.separatorLength == 0 || l.nameLength > kMaxDefinitionName) return -lineNumber;
+        int valueLength = l.valueLength;
+        if (l.nameLength > 0) {
+            char name[kMaxDefinitionName + 1];
+            CopyName(l, name);
+            Handle node = FindItemByName(table, name);
+            if (node == kNull || !(At<DefinitionNode>(node)->code & kDetailItemBit)) return -lineNumber;
+            if (ItemAttribute(At<DefinitionNode>(node)->code) == kAttributeNumber) {
+                // as the encoder converts it, without writing
+                int digits = 0, bytes;
+                for (int at = 0; at < l.valueLength && DigitAt(l.value, at, l.valueLength, &bytes) >= 0; at += bytes) {
+                    valueLength -= bytes - 1;
+                    ++digits;
+                }
+                if (digits == 0) valueLength = l.valueLength;
+            }
+        }
+        length += 1 + valueLength;
+    }
+    return length;
+}
+
 void RemoveUnwrittenNames() {
     DefinitionTable* tables[] = {&Model.movieItems, &Model.personItems};
     for (DefinitionTable* t : tables) {

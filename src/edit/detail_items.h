@@ -78,6 +78,12 @@ DetailCheck CheckDetailText(char* text, DefinitionTable* table, int control);
 // 200 with 21, which ends the program.
 int EncodeDetailText(const char* compacted, DefinitionTable* table, char* out, int expectedLength);
 
+// The length EncodeDetailText gives a box text, without registering or writing anything: the
+// text must have gone through CheckDetailText, or be a stored text in box form (FillDetailBox),
+// whose names the table holds with their attributes. Returns the length, or minus the line
+// (from 1) that the encoder could not take (no separator, or a name the table lacks).
+int MeasureDetailText(const char* text, const DefinitionTable* table);
+
 // Drops every detail-item name of both tables whose record was never written (offset 0): run
 // when the movie dialog or the staff information dialog closes.
 void RemoveUnwrittenNames();

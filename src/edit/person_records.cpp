@@ -34,29 +34,70 @@ uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength)
     return offset;
 }
 
+namespace {
+
+// Writes the movie's record anew with the head and staff entries of `fixed`, keeping its node:
+// the new copy is written first and only then is the old record freed, so a stop or a torn
+// write at any point leaves the movie in one form or the other. 0 or 1.
+int RelocateMovieRecord(Handle movie, const uint8_t* fixed) {
+    MovieNode* m = At<MovieNode>(movie);
+    uint32_t oldOffset = m->fileOffset, length = m->recordLength;
+    uint8_t record[kMaxRecordLength];
+    if (length > sizeof record || ReadAt(record, length, oldOffset)) return 1;
+    if (ReadU16(record) != kBitsMovie + length) {
+        VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + length));  // reports it
+        return 1;
+    }
+    std::memcpy(record, fixed, kMovieHeadSize + kStaffEntrySize * m->staffCount);
+    uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
+    if (at == kWriteFailed) return 1;
+    m = At<MovieNode>(movie);
+    m->fileOffset = at;
+    if (CurrentHeader.lastMovieOffset == oldOffset) CurrentHeader.lastMovieOffset = at;
+    if (FreeRecordAt(oldOffset, length, kBitsMovie)) return 1;
+    // the movie stands; a failed merge only leaves neighbouring free records apart
+    MergeFreeRecords();
+    return 0;
+}
+
+}  // namespace
+
 int PatchMovieStaff(Handle movie, uint8_t* fixed, Handle from, Handle to) {
     MovieNode* m = At<MovieNode>(movie);
     bool direct = (m->summary & kSummaryDirectForm) != 0;
     uint32_t target = At<PersonNode>(to)->fileOffset;
     bool differs = !direct;
+    // An entry whose offset keeps its upper half changes in one two-byte write, which lands
+    // whole (the store's record words rely on the same); any other change of the entries could
+    // be torn inside an offset, which would then name no person at all.
+    bool inPlace = direct;
+    bool changed[kMaxStaff] = {};
     uint8_t* entries = fixed + kMovieHeadSize;
     for (int i = 0; i < m->staffCount; ++i) {
         uint8_t* e = entries + kStaffEntrySize * i;
         StaffEntry s = DecodeStaffEntry(e, direct);
         Handle person = StaffPerson(m, i);
         uint32_t offset = (person == from || person == to) ? target : s.offset;
-        if (offset != s.offset) differs = true;
+        if (offset != s.offset) {
+            differs = changed[i] = true;
+            if ((offset >> 16) != (s.offset >> 16)) inPlace = false;
+        }
         EncodeStaffEntry(e, s.type, offset);
     }
     if (differs) {
-        int failed;
-        if (direct) {
-            failed = WriteAt(&Catalogue, entries, kStaffEntrySize * m->staffCount, m->fileOffset + kMovieHeadSize);
-        } else {
+        if (!direct) {
             WriteU16(fixed + kMovieWordAt, static_cast<uint16_t>(ReadU16(fixed + kMovieWordAt) | kMovieDirectStaff));
-            failed = WriteAt(&Catalogue, fixed, kMovieHeadSize + kStaffEntrySize * m->staffCount, m->fileOffset);
         }
-        if (failed) return 1;
+        if (inPlace) {
+            // the lower half of the offset: the entry's bytes 1 and 2
+            uint32_t at = m->fileOffset + kMovieHeadSize;
+            for (int i = 0; i < m->staffCount; ++i) {
+                if (changed[i] && WriteAt(&Catalogue, entries + kStaffEntrySize * i + 1, 2, at + kStaffEntrySize * i + 1))
+                    return 1;
+            }
+        } else if (RelocateMovieRecord(movie, fixed)) {
+            return 1;
+        }
         m = At<MovieNode>(movie);
         m->summary |= kSummaryDirectForm;
     }
@@ -81,9 +122,11 @@ void RefileAliasGroup(Handle group) {
     LinkAliasGroup(group);
 }
 
-// The alias group of `old` names `now` instead, in memory and in its record (rewritten in
-// place: the members keep their number, so the record keeps its length); `now` takes over the
-// alias marks. 0 or 1.
+// The alias group of `old` names `now` instead, in memory and in its record; `now` takes over
+// the alias marks. A member offset whose upper half stays changes in place, by one two-byte
+// write that lands whole. Any other change writes the record anew before the old one is freed:
+// a write torn inside an offset would lose the group, while a stop between the two leaves two
+// records of the group, of which the load keeps one and reports the other. 0 or 1.
 int RepointAliasGroup(Handle old, Handle now) {
     Handle group = AliasGroupOf(old);
     if (old != now) {
@@ -112,17 +155,30 @@ int RepointAliasGroup(Handle old, Handle now) {
             return 1;
         }
         a = At<AliasGroup>(group);
-        bool changed = false;
         uint32_t target = At<PersonNode>(now)->fileOffset;
+        bool changed[kMaxAliasMembers] = {};
+        bool any = false, inPlace = true;
         for (int i = 0; i < a->memberCount && i < kMaxAliasMembers; ++i) {
             if (AliasMember(a, i) != now) continue;
             uint8_t* e = record + 3 + kAliasMemberSize * i;
-            if (ReadU32(e) != target) {
-                WriteU32(e, target);
-                changed = true;
-            }
+            uint32_t stored = ReadU32(e);
+            if (stored == target) continue;
+            if ((stored >> 16) != (target >> 16)) inPlace = false;
+            WriteU32(e, target);
+            changed[i] = any = true;
         }
-        if (changed && WriteAt(&Catalogue, record, length, a->fileOffset)) return 1;
+        uint32_t offset = At<AliasGroup>(group)->fileOffset;
+        if (any && inPlace) {
+            for (int i = 0; i < kMaxAliasMembers; ++i) {
+                uint32_t at = 3 + kAliasMemberSize * i;
+                if (changed[i] && WriteAt(&Catalogue, record + at, 2, offset + at)) return 1;
+            }
+        } else if (any) {
+            uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
+            if (at == kWriteFailed) return 1;
+            At<AliasGroup>(group)->fileOffset = at;
+            if (FreeRecordAt(offset, length, kBitsAlias)) return 1;
+        }
     }
     if (firstReplaced) RefileAliasGroup(group);
     return 0;
@@ -164,14 +220,30 @@ int RepointPerson(Handle old, Handle now) {
         At<PersonNode>(now)->appearances = At<PersonNode>(old)->appearances;
         At<PersonNode>(old)->appearances = kNull;
     }
-    int skipped = 0;
-    bool failed = false;
-    uint8_t fixed[kMovieHeadSize + kStaffEntrySize * kMaxStaff];
+    // A load drops from an alias group every member that no movie names. So the group follows
+    // the person just before its last movie does: until then a movie still names the old
+    // record, from then on one names the new (a person of a single movie keeps that moment).
+    int movies = 0;
     Handle previous = kNull;
+    for (Handle l = At<PersonNode>(now)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+        if (At<AppearanceLink>(l)->movie != previous) ++movies;
+        previous = At<AppearanceLink>(l)->movie;
+    }
+    int skipped = 0, index = 0;
+    bool failed = false, grouped = false;
+    uint8_t fixed[kMovieHeadSize + kStaffEntrySize * kMaxStaff];
+    previous = kNull;
     for (Handle l = At<PersonNode>(now)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
         Handle movie = At<AppearanceLink>(l)->movie;
         if (movie == previous) continue;  // one movie's links stand together
         previous = movie;
+        if (++index == movies) {
+            grouped = true;
+            if (RepointAliasGroup(old, now)) {
+                failed = true;
+                break;
+            }
+        }
         int r = ReadMovieFixedPart(fixed, movie, old);
         if (r == -1 || (r >= 0 && PatchMovieStaff(movie, fixed, old, now))) {
             failed = true;
@@ -180,7 +252,7 @@ int RepointPerson(Handle old, Handle now) {
         if (r < 0) ++skipped;
     }
     if (old != now) GiveBackLinks(now, old);
-    if (failed || RepointAliasGroup(old, now)) return -1;
+    if (failed || (!grouped && RepointAliasGroup(old, now))) return -1;
     return skipped;
 }
 

@@ -4,8 +4,9 @@
 // node or at a new record of the same node. The staff information dialog, the person merge and
 // the movie dialog's staff rows share these.
 //
-// Every write keeps the file loadable at any point: a new person record is written before
-// anything refers to it, references change one record at a time in place, and the old person
+// Every write keeps the file loadable at any point, a torn one too: a new person record is
+// written before anything refers to it, references change one record at a time (a two-byte
+// word in place, or the record written anew before the old one is freed), and the old person
 // record is freed only after nothing refers to it any more.
 #pragma once
 
@@ -39,17 +40,21 @@ Handle FindPersonByNames(const char* names, Handle except);
 // new ones and the offset is returned; kWriteFailed otherwise (the node is left as it was).
 uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength);
 
-// The staff entries of movie M that name `from` are set to name `to`, in memory and in the
-// record's staff area. `fixed` holds M's head and staff entries as ReadMovieFixedPart read them;
-// a record whose entries are still in the older form is converted to the direct form (its
-// MovieWord too). Nothing is written when the file already says what memory says.
-// 0, or 1 when the write failed (memory then still names `from`).
+// The staff entries of movie M that name `from` are set to name `to`, in memory and on file.
+// `fixed` holds M's head and staff entries as ReadMovieFixedPart read them; a record whose
+// entries are still in the older form is converted to the direct form (its MovieWord too).
+// Nothing is written when the file already says what memory says. An entry whose offset keeps
+// its upper two bytes is changed in place by one two-byte write; otherwise the record is
+// written anew (the node keeps it, at its new offset) before the old one is freed, since a
+// torn write inside an offset would leave it naming no person.
+// 0, or 1 when a write failed (memory then still names `from`).
 int PatchMovieStaff(Handle movie, uint8_t* fixed, Handle from, Handle to);
 
 // Re-points a person: every movie and the alias group that refer to `old` refer to `now`
-// afterwards, in memory and on file (`now` may be `old` itself with a new record offset). When
-// the two are different nodes, `now` (a new node without appearances) takes over the
-// appearance links and the alias marks of `old`. A movie whose record disagrees with memory
+// afterwards, in memory and on file (`now` may be `old` itself with a new record offset); the
+// group is re-pointed just before the last movie, so that some movie names the record the
+// group names throughout. When the two are different nodes, `now` (a new node without
+// appearances) takes over the appearance links and the alias marks of `old`. A movie whose record disagrees with memory
 // (message 46) is skipped and keeps naming `old`, with its links. Returns -1 on a read or write
 // failure, else the number of skipped movies (only 0 is full success).
 int RepointPerson(Handle old, Handle now);

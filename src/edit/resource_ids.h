@@ -1,23 +1,43 @@
 /* Ids of the editing dialogs and menus (the movie dialog ADD_ITEM, memo, staff information,
-   aliases, item names, the genre tree, the attribute question $SELITEMATR) and of their
-   controls, shared by edit/win/edit.rc, the window procedures and the core routines that name
-   controls (the name completion also works in the search window FIND, whose controls it names
-   here). windres reads this file too, so it holds only plain #defines. Controls whose numbers
-   belong to a dialog's definition keep them; controls this program adds take numbers from
-   this subsystem's range, 2300 to 2399 (docs/dialogs.md). */
+   aliases, item names, the genre tree, the name-change question $MSGCHGNAME, the attribute
+   question $SELITEMATR) and of their controls, shared by edit/win/edit.rc, the window
+   procedures and the core routines that name controls (the name completion also works in the
+   search window FIND, whose controls it names here). windres reads this file too, so it holds
+   only plain #defines. Controls whose numbers belong to a dialog's definition keep them;
+   controls this program adds take numbers from this subsystem's range, 2300 to 2399
+   (docs/dialogs.md). */
 #ifndef KINOVAR_EDIT_RESOURCE_IDS_H
 #define KINOVAR_EDIT_RESOURCE_IDS_H
 
 /* --- ADD_ITEM --- */
+#define IDC_ADDITEM_TITLE 1000
+#define IDC_ADDITEM_READING 1001
 #define IDC_ADDITEM_VIEWING_DATE 1002
 #define IDC_ADDITEM_SUPPLEMENT 1003   /* supplementary information, with detail items */
+#define IDC_ADDITEM_GENRE1 1004
+#define IDC_ADDITEM_GENRE2 1005
+#define IDC_ADDITEM_YEAR 1006
+#define IDC_ADDITEM_COUNTRY 1007
+#define IDC_ADDITEM_STAFF_TYPE 1008
 #define IDC_ADDITEM_STAFF_READING 1009
 #define IDC_ADDITEM_STAFF_NAME 1010
 #define IDC_ADDITEM_PERSONAL_INFO 1011 /* personal information, with detail items */
 #define IDC_ADDITEM_STAFF_MEMO 1012
 #define IDC_ADDITEM_APPLY_STAFF 1013
+#define IDC_ADDITEM_STAFF_LIST 1014   /* the report-style staff list */
+#define IDC_ADDITEM_IMAGE 1015
+#define IDC_ADDITEM_BROWSE_IMAGE 1016
 #define IDC_ADDITEM_CLEAR_STAFF 1114
 #define IDC_ADDITEM_HEADING 1124      /* the staff heading; the completion list's reading label */
+/* the staff list's context menu entry, which the dialog gets as a command */
+#define IDM_ADDITEM_DELETE_STAFF 40017
+
+/* --- $MSGCHGNAME --- */
+#define IDC_MSGCHGNAME_OLD_NAME 1101
+#define IDC_MSGCHGNAME_OLD_READING 1102
+#define IDC_MSGCHGNAME_NEW_NAME 1103
+#define IDC_MSGCHGNAME_NEW_READING 1104
+#define IDC_MSGCHGNAME_NEW_PERSON 1105
 
 /* --- the completion list, in ADD_ITEM and FIND --- */
 #define IDC_COMPLETION_LIST 1017

@@ -161,6 +161,13 @@ enum : uint8_t {
     kItemAttributeDate = 0xE0,
 };
 
+// Answers of AskNameChange.
+enum : int {
+    kNameChangeCancelled = 0,
+    kNameChangeFix = 1,   // "登録名の修正(&R)": the person's registered name becomes the new one
+    kNameChangeNew = 2,   // "新しい名前で登録(&N)": the new name is another person
+};
+
 // The user's side of the seam: message boxes, the questions the core asks in the middle of an
 // operation, progress, the cursor and the focus. Every call has a default that declines (the
 // declining button, "abandon", nothing shown), so a new question is one virtual function with
@@ -191,6 +198,13 @@ public:
     // The attribute of a new detail-item name ($SELITEMATR, the name shown in it): one of the
     // kItemAttribute answers, or kItemAttributeDeclined when the user cancels.
     virtual uint8_t AskItemAttribute(const char* name) { return kItemAttributeDeclined; }
+    // The name-change question ($MSGCHGNAME) of a staff entry typed over a registered person:
+    // the registered name and reading, then the typed ones (readings for display). One of the
+    // kNameChange answers.
+    virtual int AskNameChange(const char* oldName, const char* oldReading, const char* newName,
+                              const char* newReading) {
+        return kNameChangeCancelled;
+    }
 
     // --- progress ---
     // The load progress window: opened with its caption and text, stepped, closed.

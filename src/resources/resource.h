@@ -7,6 +7,8 @@
 /* --- icons --- */
 #define IDI_MOVIE 106
 
+/* --- cursors: ATT_NAME, the hand shown over what can be clicked, is looked up by name --- */
+
 /* --- bitmaps --- */
 #define IDB_TOOLBAR 101 /* nine 11x11 toolbar images in one strip */
 
@@ -50,13 +52,22 @@
 #define IDM_MULTI_LEVEL_INDEX 40059
 #define IDM_CALENDAR 40082
 
+/* --- STEDMENU: the staff pane's context menu (its other items are 40026 and 40025) --- */
+#define IDM_COPY 40058
+#define IDM_SELECT_ALL 40081
+
 /* --- recent files: commands built into the File menu --- */
 #define IDM_RECENT_FIRST 41100
 #define IDM_RECENT_LAST 41104
 
 /* --- child windows of the main window (their notifications reach the command table) --- */
+#define IDC_TOOLBAR 1
+#define IDC_TITLE_PANE 2
+#define IDC_INFO_PANE 3
+#define IDC_STAFF_PANE 4
 #define IDC_MEMO_PANE 5
 #define IDC_TITLE_LIST 6
+#define IDC_TOOLBAR_HOLDER 10
 
 /* --- strings: toolbar tooltips, under the command ids of their buttons, plus these two --- */
 #define IDS_TIP_TITLE_INDEX 40000 /* button 40030 while the person index is on */

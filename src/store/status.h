@@ -17,7 +17,9 @@ enum : uint32_t {
     kStatusPanesVisible = 0x00000040,
     kStatusSkipRefresh = 0x00000080,
     kStatusNoHistory = 0x00000100,
+    kStatusImageShown = 0x00000200,      // the image viewer shows a decoded picture
     kStatusImageButton = 0x00000400,
+    kStatusImageShownOnce = 0x00000800,  // the image viewer was made visible since last hidden
     kStatusUnnamedItems = 0x00002000,    // text items shown without the "：" separator
     kStatusExportMemos = 0x00004000,
     kStatusExportPersons = 0x00008000,

@@ -440,13 +440,14 @@ int DeleteMovie(Handle movie) {
     return 0;
 }
 
-void UndoDelete() {
-    if (Model.undoOffset == 0) return;
+Handle UndoDelete() {
+    if (Model.undoOffset == 0) return kNull;
     uint32_t length = Model.undoLength;
-    if (ReadAt(MovieRecordBuffer, length, Model.undoOffset)) return;
+    if (ReadAt(MovieRecordBuffer, length, Model.undoOffset)) return kNull;
     WriteU16(MovieRecordBuffer, static_cast<uint16_t>(kBitsMovie + length));
     Handle node = CommitMovie(0, 0);
     if (node != kNull && StoreNotify.showMovie) StoreNotify.showMovie(node);
+    return node;
 }
 
 int ReadMovieFixedPart(uint8_t* buf, Handle movie, Handle person) {

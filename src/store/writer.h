@@ -95,7 +95,9 @@ void RemoveMovieNode(Handle movie);
 // the movie was deleted; 1 when nothing was (no movie, declined, recovery mode, memo editing,
 // or a failure to free its record, reported where it was found: the movie is left as it was).
 int DeleteMovie(Handle movie);
-void UndoDelete();
+// The movie deleted last comes back as a new movie: its node, kNull when there was none or it
+// could not be restored.
+Handle UndoDelete();
 // Reads 9 + 5N bytes and checks them against the node: 5N, -1 on a read error, -2 (message 46)
 // when they disagree.
 int ReadMovieFixedPart(uint8_t* buf, Handle movie, Handle person);

@@ -37,5 +37,22 @@ TEST(ShiftJis, FindCharSkipsTrailBytes) {
     EXPECT_EQ(FindFirstChar("abc", 'z'), nullptr);
 }
 
+TEST(ShiftJis, EqualsIgnoringCaseFoldsOnlyOneByteLetters) {
+    struct {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {
+        {"C:\\Movies\\A.DAT", "c:\\movies\\a.dat", true},
+        {".Bak", ".bak", true},
+        {"ア.dat", "ア.DAT", true},
+        {"ア", "ヂ", false},          // 0x83 0x41 and 0x83 0x61: trail bytes are no letters
+        {"ｱA", "ｱa", true},           // half-width katakana is one byte
+        {"abc", "abcd", false},
+        {"", "", true},
+    };
+    for (auto& c : cases) EXPECT_EQ(EqualsIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 }  // namespace
 }  // namespace kv

@@ -250,7 +250,12 @@ TEST_F(MergeTest, RepointingWritesARecordOfTheOlderFormInTheDirectForm) {
     ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
     ASSERT_EQ(RepointPerson(a, n), 0);
     ASSERT_EQ(DeletePerson(a), 0);
-    ASSERT_EQ(ReadAt(head, sizeof head, at), 0);
+    // the converted record is written anew (a torn write of its head could leave it neither
+    // form) and the old one freed
+    EXPECT_NE(+At<MovieNode>(m)->fileOffset, at);
+    ASSERT_EQ(ReadAt(head, 2, at), 0);
+    EXPECT_EQ(RecordKindOf(ReadU16(head)), kKindFree);
+    ASSERT_EQ(ReadAt(head, sizeof head, At<MovieNode>(m)->fileOffset), 0);
     EXPECT_TRUE(ReadU16(head + kMovieWordAt) & kMovieDirectStaff);
     StaffEntry first = DecodeStaffEntry(head + kMovieHeadSize, true);
     StaffEntry second = DecodeStaffEntry(head + kMovieHeadSize + 5, true);

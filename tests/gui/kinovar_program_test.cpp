@@ -1,11 +1,15 @@
 // Smoke test of the real Kinovar.exe: it starts, shows its main window with title and menu,
 // answers the version command, asks its own question about a file it cannot read, and ends
-// with status 0 when its window is closed.
+// with status 0 when its window is closed; an I/O error in a command ends it with status 1
+// without writing its settings, which the normal end writes.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/profile.h"
 #include "gui/harness.h"
 #include "resources/resource.h"
 #include "store/commands.h"
@@ -166,6 +170,135 @@ TEST(KinovarProgram, AsksItsLoadQuestionAboutAFileItCannotRead) {
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitForExit(), 0);
     DeleteFileA(catalogue.c_str());
+}
+
+struct DialogSearch {
+    DWORD pid;
+    std::vector<HWND> found;
+};
+BOOL CALLBACK TakeDialogOf(HWND w, LPARAM p) {
+    auto* s = reinterpret_cast<DialogSearch*>(p);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    char name[16] = {};
+    GetClassNameA(w, name, sizeof name);
+    if (pid == s->pid && IsWindowVisible(w) && !std::strcmp(name, "#32770")) s->found.push_back(w);
+    return TRUE;
+}
+
+// The visible dialogs and boxes of a process.
+std::vector<HWND> DialogsOf(DWORD processId) {
+    DialogSearch search{processId, {}};
+    EnumWindows(TakeDialogOf, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+const char kProfileKeyPath[] = "SOFTWARE\\Qorvat\\Kinovar\\Profile";
+
+// The settings record as stored, or an empty one.
+kv::ProfileEnvRecord StoredProfile() {
+    kv::ProfileEnvRecord r{};
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProfileKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return r;
+    DWORD size = sizeof r;
+    RegQueryValueExA(key, "Env", nullptr, nullptr, reinterpret_cast<BYTE*>(&r), &size);
+    RegCloseKey(key);
+    return r;
+}
+
+void StoreProfile(const kv::ProfileEnvRecord& r) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProfileKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "Env", 0, REG_BINARY, reinterpret_cast<const BYTE*>(&r), sizeof r);
+    RegCloseKey(key);
+}
+
+// The program started on a catalogue with its settings placing the window at (50, 40); the
+// test moves it to (90, 70), which changes the settings in the program's memory.
+class SettingsAtTheEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char folder[MAX_PATH];
+        GetTempPathA(sizeof folder, folder);
+        catalogue = std::string(folder) + "kv-fatal-" + std::to_string(GetCurrentProcessId()) + ".dat";
+        ASSERT_EQ(kv::NewCatalogueAt(catalogue.c_str()), 0);
+        kv::CloseFile(&kv::Catalogue);
+        kv::ProfileEnvRecord r{};
+        r.version = 0x0503;
+        r.mainWindow = {50, 40, 640, 480};
+        r.indexPaneWidth = 200;
+        r.calendarYear = 1111;
+        StoreProfile(r);
+    }
+    void TearDown() override {
+        DeleteFileA(catalogue.c_str());
+        RegDeleteKeyA(HKEY_CURRENT_USER, kProfileKeyPath);
+        // had the dialog added its extension after all, the export would have made this file
+        DeleteFileA("Z:\\dev\\full.txt");
+    }
+    HWND StartAndMove(Program& program) {
+        HWND main = program.WaitForWindow("Movie");
+        if (!main) return nullptr;
+        std::string title = "Kinovar : " + catalogue;
+        for (int i = 0; i < 200 && WindowText(main) != title; ++i) Sleep(20);
+        SetWindowPos(main, nullptr, 90, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return main;
+    }
+    std::string catalogue;
+};
+
+TEST_F(SettingsAtTheEnd, TheNormalEndWritesWhatChanged) {
+    Program program("\"" + catalogue + "\"");
+    ASSERT_TRUE(program.started());
+    HWND main = StartAndMove(program);
+    ASSERT_NE(main, nullptr);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0);
+    kv::ProfileEnvRecord stored = StoredProfile();
+    EXPECT_EQ(stored.mainWindow.x, 90);
+    EXPECT_EQ(stored.mainWindow.y, 70);
+    EXPECT_EQ(stored.calendarYear, 1111);
+}
+
+TEST_F(SettingsAtTheEnd, AnIoErrorInACommandEndsTheProgramWithoutWritingTheSettings) {
+    Program program("\"" + catalogue + "\"");
+    ASSERT_TRUE(program.started());
+    HWND main = StartAndMove(program);
+    ASSERT_NE(main, nullptr);
+    // the text export into a file that takes no bytes; the final dot keeps the dialog from
+    // adding ".txt", and the file layer drops it
+    PostMessageA(main, WM_COMMAND, IDM_EXPORT_TEXT, 0);
+    HWND dialog = program.WaitForWindow("#32770");
+    ASSERT_NE(dialog, nullptr);
+    SetDlgItemTextA(dialog, 0x47C, "Z:\\dev\\full.");
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    // the dialog asks before it replaces the device (it exists); then message 62 reports the
+    // failed write, and once it is closed the program ends
+    HWND box = nullptr;
+    bool replaced = false;
+    for (int i = 0; i < 500 && !box; ++i) {
+        for (HWND w : DialogsOf(program.id())) {
+            SeenBox seen = Inspect(w);
+            if (seen.text.substr(0, 4) == "062 ") box = w;
+            if (!replaced && w != dialog && GetDlgItem(w, IDYES)) {
+                ClickButton(w, IDYES);
+                replaced = true;
+            }
+        }
+        if (!box) Sleep(20);
+    }
+    if (!box) {
+        for (HWND w : DialogsOf(program.id())) ADD_FAILURE() << WindowText(w) << ": " << Inspect(w).text;
+        ADD_FAILURE() << "no message 62; the program's status: " << program.WaitForExit(1000);
+    }
+    ASSERT_NE(box, nullptr);
+    ClickButton(box, IDOK);
+    EXPECT_EQ(program.WaitForExit(), 1);
+    kv::ProfileEnvRecord stored = StoredProfile();
+    EXPECT_EQ(stored.mainWindow.x, 50);
+    EXPECT_EQ(stored.mainWindow.y, 40);
+    EXPECT_EQ(stored.calendarYear, 1111);
 }
 
 }  // namespace

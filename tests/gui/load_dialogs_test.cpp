@@ -155,7 +155,7 @@ protected:
         CatalogueWindowTest::SetUp();
         // a record word in the middle of the file that no record can have (kind 7)
         damagedAt = FirstMovieOffset();
-        kv::CloseCatalogueWindow(1);
+        kv::CloseCatalogue(1);
         HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         SetFilePointer(file, static_cast<LONG>(damagedAt), nullptr, FILE_BEGIN);

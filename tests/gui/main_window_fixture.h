@@ -1,6 +1,7 @@
 // Fixtures with the real main window of Kinovar in this process, made by the program's own
 // start-up (StartProgram: the hooks of the core installed, the class registered, the window
-// shown), a fresh one for every test; and one with a catalogue open in it.
+// shown) from settings of its own (the registry keys are removed first), a fresh one for every
+// test and shut down normally after it; and one with a catalogue open in it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -32,23 +33,39 @@ inline void DrainMessages() {
     }
 }
 
+// Removes the program's settings and recent files from the registry.
+inline void ClearSettings() {
+    RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Qorvat\\Kinovar\\Profile");
+    RegDeleteKeyA(HKEY_CURRENT_USER, "SOFTWARE\\Qorvat\\Kinovar\\RecentFiles");
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ClearSettings();
+        Start(CommandLine());
+    }
+    void TearDown() override { End(); }
+
+    // Starts the program as Kinovar.exe does, with the command line.
+    void Start(const std::string& commandLine) {
         kv::ModalDepth = 0;
-        main = kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW);
+        main = kv::StartProgram(GetModuleHandleA(nullptr), commandLine.c_str(), SW_SHOW);
         ASSERT_NE(main, nullptr);
         DrainMessages();
     }
-
-    void TearDown() override {
+    // Closes the main window and ends the program normally (the settings are written).
+    void End() {
         if (IsWindow(main)) SendMessageA(main, WM_CLOSE, 0, 0);  // closes the catalogue too
         DrainMessages();
-        kv::ReleaseSharedObjects();
+        kv::ShutDownProgram();
         kv::RemoveProgramHooks();
         kv::Shell = kv::ShellState();  // no pane or window of this test left for the next
         kv::StatusWord = 0;
     }
+
+    // The program's command line.
+    virtual std::string CommandLine() { return std::string(); }
 
     // An edit control inside the main window, to hold the focus somewhere else.
     HWND MakeChildEdit() {

@@ -96,15 +96,15 @@ LRESULT CALLBACK WatchCommands(HWND window, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcA(g_mainProc, window, message, wParam, lParam);
 }
 
-// Whether any pixel of the client rectangle is black.
-bool AnyBlack(HWND window, RECT r) {
+// The pixels of a client rectangle.
+std::vector<COLORREF> Pixels(HWND window, RECT r) {
     HDC dc = GetDC(window);
-    bool black = false;
-    for (int y = r.top; y < r.bottom && !black; ++y) {
-        for (int x = r.left; x < r.right && !black; ++x) black = GetPixel(dc, x, y) == RGB(0, 0, 0);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y) {
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(GetPixel(dc, x, y));
     }
     ReleaseDC(window, dc);
-    return black;
+    return pixels;
 }
 
 TEST_F(ProgramHooksTest, StoreHooksReachTheMainWindow) {
@@ -116,11 +116,11 @@ TEST_F(ProgramHooksTest, StoreHooksReachTheMainWindow) {
 
     // the optimiser's progress text is drawn into the window, and wiped again
     const RECT textArea = {0, 0, 160, 40};
-    EXPECT_FALSE(AnyBlack(main, textArea));
+    std::vector<COLORREF> before = Pixels(main, textArea);
     kv::FileHooks.progressText("'ｱ'グループ処理中");
-    EXPECT_TRUE(AnyBlack(main, textArea));
+    EXPECT_NE(Pixels(main, textArea), before);
     kv::FileHooks.progressText(nullptr);
-    EXPECT_FALSE(AnyBlack(main, textArea));
+    EXPECT_EQ(Pixels(main, textArea), before);
 
     // a new catalogue starts the registration at once; the reopen after an optimise is a
     // posted command 40002 with the path
@@ -131,9 +131,13 @@ TEST_F(ProgramHooksTest, StoreHooksReachTheMainWindow) {
     EXPECT_EQ(g_commands, std::vector<UINT>{IDM_REGISTER_MOVIE});
     SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mainProc));
     kv::FileHooks.reopen("C:\\映画\\cat.dat");
+    // among the commands waiting (the toolbar posts its own after painting)
     MSG msg;
-    ASSERT_TRUE(PeekMessageA(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE));
-    EXPECT_EQ(LOWORD(msg.wParam), IDM_OPEN_PATH);
+    bool found = false;
+    while (!found && PeekMessageA(&msg, main, WM_COMMAND, WM_COMMAND, PM_REMOVE)) {
+        found = msg.hwnd == main && LOWORD(msg.wParam) == IDM_OPEN_PATH;
+    }
+    ASSERT_TRUE(found);
     EXPECT_STREQ(reinterpret_cast<const char*>(msg.lParam), "C:\\映画\\cat.dat");
     kv::CurrentPath[0] = 0;
 }

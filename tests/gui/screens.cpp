@@ -52,37 +52,53 @@ void ShowLoadProgress() {
     Wait();
 }
 
-// The sample catalogue, made by kvtool.exe beside this program, open in the main window.
-bool OpenSample() {
-    char folder[MAX_PATH];
-    GetTempPathA(sizeof folder, folder);
-    std::string sample = std::string(folder) + "kvscreens-sample.dat";
-    std::string tool = kvtest::BesideThisProgram(KV_KVTOOL_EXE);
-    std::string line = "\"" + tool + "\" sample \"" + sample + "\"";
+// The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
+std::string MakeSample() {
+    char self[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
+    std::string dir(self, n);
+    dir.erase(dir.find_last_of('\\') + 1);
+    std::string tool = dir + KV_KVTOOL_EXE;
+    for (char& c : tool) {
+        if (c == '/') c = '\\';
+    }
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    std::string out = std::string(temp) + "kv-screens-sample.dat";
+    std::string line = "\"" + tool + "\" sample \"" + out + "\"";
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(tool.c_str(), &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &si, &info))
-        return false;
+        return std::string();
     WaitForSingleObject(info.hProcess, 60000);
     DWORD code = 1;
     GetExitCodeProcess(info.hProcess, &code);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
-    if (code != 0) return false;
+    return code == 0 ? out : std::string();
+}
+
+// The main window with the sample catalogue open in it, as the command line opens it.
+void ShowMainWindow() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    Wait();
+}
+
+// The sample catalogue open in the main window, the test printer the default one, and the
+// print settings of a first start (the profile's defaults).
+bool ReadyToPrint() {
+    std::string sample = MakeSample();
+    if (sample.empty() || !kvtest::InstallTestPrinter()) return false;
     SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::ProfileEnv.printFontSize = 11;
+    std::snprintf(kv::ProfileEnv.printFontFace, sizeof kv::ProfileEnv.printFontFace, "%s", "ＭＳ ゴシック");
     return true;
 }
 
-// The print settings of a first start (the profile's defaults).
-void DefaultPrintSettings() {
-    kv::ProfileEnv.printFontSize = 11;
-    std::snprintf(kv::ProfileEnv.printFontFace, sizeof kv::ProfileEnv.printFontFace, "%s", "ＭＳ ゴシック");
-}
-
 void ShowPrintDialog() {
-    if (!kvtest::InstallTestPrinter() || !OpenSample()) return;
-    DefaultPrintSettings();
+    if (!ReadyToPrint()) return;
     SetTimer(nullptr, 0, 500, ReportWindow);  // once the dialog is up
     kv::PrintTitles();
     Wait();
@@ -92,8 +108,7 @@ bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) 
 
 // The sample's titles in the detailed form, in the saved size and face.
 void PrintSamplePage() {
-    if (!kvtest::InstallTestPrinter() || !OpenSample()) return;
-    DefaultPrintSettings();
+    if (!ReadyToPrint()) return;
     std::string output = kvtest::TestPrinterOutput();
     DeleteFileA(output.c_str());
     {
@@ -117,6 +132,7 @@ struct Screen {
                        // routine reports it (or the printed file) itself
 };
 const Screen kScreens[] = {
+    {"main_window", ShowMainWindow, true},
     {"err_file", ShowLoadError, true},
     {"err_recov", ShowLoadProgress, true},
     {"print", ShowPrintDialog, false},
@@ -132,7 +148,7 @@ int main(int argc, char** argv) {
     }
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
-        if (!kv::StartProgram(GetModuleHandleA(nullptr), SW_SHOW)) return 1;
+        if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
         if (s.reportSoon) SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;

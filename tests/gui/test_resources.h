@@ -20,4 +20,14 @@
 #define IDC_CONTROLS_DISABLED 1016
 #define IDC_CONTROLS_CHECK 1017
 
+/* the controls of HELPERSDIALOG, on which the shared dialog helpers are tried */
+#define IDC_HELPERS_COMBO 1020
+#define IDC_HELPERS_SLOTS 1021
+#define IDC_HELPERS_SLOT_LIST 1022
+#define IDC_HELPERS_NAMES 1023
+/* the detail-item attribute buttons keep the numbers the program's dialogs give them */
+#define IDC_HELPERS_TEXT 1106
+#define IDC_HELPERS_NUMBER 1107
+#define IDC_HELPERS_DATE 1108
+
 #endif

@@ -18,7 +18,7 @@ const Command kCommands[] = {
     {"recover", "DAMAGED OUT      reads a damaged catalogue by force into a healthy new file", CmdRecover},
     {"optimise", "CATALOGUE       compacts the catalogue; the old file becomes the .bak file", CmdOptimise},
     {"info", "CATALOGUE           the file information of the statistics window", CmdInfo},
-    {"sample", "OUT               writes the sample catalogue", CmdSample},
+    {"sample", "OUT [--images DIR [--folder-as PATH]]   writes the sample catalogue; with --images also its pictures into DIR, which becomes the image folder (stored as PATH when given: the folder as the program will see it)", CmdSample},
     {"decode", "IMAGE OUT.bmp       decodes a JPEG file into a BMP file; the exit status is the decoder's", RunDecode},
     {"stats", "CATALOGUE [--type STAFFTYPE] [--by viewing|production] [--utf8]   the statistics window's file information, ranking and movies per year", CmdStats},
     {"calendar", "CATALOGUE YEAR MONTH [--utf8]   each day of the month with movies and the titles the calendar lists for it (year 0: no viewing date)", CmdCalendar},

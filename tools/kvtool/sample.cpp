@@ -7,8 +7,10 @@
 
 #include "index/dates.h"
 #include "index/reading.h"
+#include "charset.h"
 #include "kvtool.h"
 #include "sample_data.h"
+#include "sample_images.h"
 #include "store/commands.h"
 #include "store/file.h"
 #include "store/model.h"
@@ -75,7 +77,16 @@ uint8_t StaffCode(const char* type) {
     return 0xFF;
 }
 
-int Build(const char* out) {
+// The image name the sample gives the film, or null.
+const char* ImageNameOf(const char* title) {
+    for (int i = 0; i < kSampleImageNameCount; ++i) {
+        if (!std::strcmp(kSampleImageNames[i].title, title)) return kSampleImageNames[i].name;
+    }
+    return nullptr;
+}
+
+// imageFolder: the image folder as the catalogue stores it, or empty for a sample without images.
+int Build(const char* out, const std::string& imageFolder) {
     std::string full = AbsolutePath(out);
     if (full.empty() || NewCatalogueAt(full.c_str())) return Fail("cannot create %s", out);
     CurrentHeader.flags = kFlagGenre1Field | kFlagGenre2Field | kFlagSupplementField | kFlagPersonalInfoField |
@@ -106,6 +117,12 @@ int Build(const char* out) {
         persons[p.key] = node;
     }
 
+    // the image folder goes before the movies, where an optimised file keeps it
+    if (!imageFolder.empty()) {
+        uint32_t n = BuildSettingRecord(SmallRecordBuffer, kSettingImageFolder, 0, imageFolder.c_str());
+        if (n == 0 || WriteRecordAt(SmallRecordBuffer, n, kPlaceChoose) == kWriteFailed) return Fail("cannot write %s", out);
+    }
+
     Handle last = kNull;
     for (int i = 0; i < kSampleFilmCount; ++i) {
         const SampleFilm& f = kSampleFilms[i];
@@ -129,6 +146,7 @@ int Build(const char* out) {
         m.yearCountry = f.yearCountry;
         m.supplement = supplement.c_str();
         m.memo = f.memo;
+        if (!imageFolder.empty()) m.imageName = ImageNameOf(f.title);
         m.staff = staff.data();
         m.staffCount = static_cast<int>(staff.size());
         int g1 = f.genre1 ? genre1[f.genre1] : 0, g2 = f.genre1 && f.genre2 ? genre2[f.genre2] : 0;
@@ -164,8 +182,33 @@ int Build(const char* out) {
 }  // namespace
 
 int CmdSample(int argc, char** argv) {
-    if (argc != 2) return UsageError(argv[0]);
-    return Build(argv[1]);
+    const char* out = nullptr;
+    const char* images = nullptr;
+    const char* folderAs = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--images") && i + 1 < argc) {
+            images = argv[++i];
+        } else if (!std::strcmp(argv[i], "--folder-as") && i + 1 < argc) {
+            folderAs = argv[++i];
+        } else if (argv[i][0] != '-' && !out) {
+            out = argv[i];
+        } else {
+            return UsageError(argv[0]);
+        }
+    }
+    if (!out || (folderAs && !images)) return UsageError(argv[0]);
+    std::string folder;
+    if (images) {
+        std::string why;
+        if (!WriteSampleImages(images, &why)) return Fail("%s", why.c_str());
+        folder = folderAs ? ArgumentText(folderAs) : AbsolutePath(images);
+        // stored without a final separator, as the options page stores it
+        while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/') && folder[folder.size() - 2] != ':') folder.pop_back();
+        if (folder.empty() || folder.size() > static_cast<size_t>(kMaxFolderPath)) return Fail("the image folder's path is empty or longer than %d bytes", kMaxFolderPath);
+    }
+    int r = Build(out, folder);
+    if (r == 0 && images) std::printf("wrote %d images into %s (stored as %s)\n", kSampleImageFileCount, images, ForTerminal(folder).c_str());
+    return r;
 }
 
 }  // namespace kvtool

@@ -2,6 +2,7 @@
 #include "base/win/dialogs.h"
 
 #include "base/messages.h"
+#include "platform/platform.h"
 
 namespace kv {
 
@@ -31,6 +32,19 @@ bool ShowCheckResult(HWND dialog, const CheckResult& result) {
         if (control) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
     }
     return result.Accepted();
+}
+
+void FillComboBox(HWND combo, const char* const* strings, int count, int select) {
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < count; ++i) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(strings[i]));
+    SendMessageA(combo, CB_SETCURSEL, select, 0);
+    SendMessageA(combo, CB_SETEXTENDEDUI, TRUE, 0);
+}
+
+uint8_t ReadItemAttribute(HWND dialog) {
+    if (IsDlgButtonChecked(dialog, kAttributeNumberButton) == BST_CHECKED) return kItemAttributeNumber;
+    if (IsDlgButtonChecked(dialog, kAttributeDateButton) == BST_CHECKED) return kItemAttributeDate;
+    return kItemAttributeText;
 }
 
 }  // namespace kv

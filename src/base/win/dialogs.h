@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 #include "base/check.h"
 
 namespace kv {
@@ -27,5 +29,17 @@ void CenterOverOwner(HWND dialog);
 // manager does when the user tabs into it). Returns true when the input was accepted: the
 // caller goes on; false: the dialog stays open.
 bool ShowCheckResult(HWND dialog, const CheckResult& result);
+
+// Fills a combo box with the strings in order, selects item `select` (-1: none) and switches
+// on its extended user interface (the list drops with the down arrow key).
+void FillComboBox(HWND combo, const char* const* strings, int count, int select);
+
+// The detail-item attribute chosen with the radio buttons 1106 文字型, 1107 数値型 and 1108
+// 日付型: kItemAttributeText, kItemAttributeNumber or kItemAttributeDate (text when none is
+// checked).
+constexpr int kAttributeTextButton = 1106;
+constexpr int kAttributeNumberButton = 1107;
+constexpr int kAttributeDateButton = 1108;
+uint8_t ReadItemAttribute(HWND dialog);
 
 }  // namespace kv

@@ -20,7 +20,7 @@ PaneRecord* PaneOfWindow(HWND window) {
 
 void FocusActivePane() {
     HWND target = Shell.activePane ? Shell.activePane->window : nullptr;
-    if (!target || !IsWindow(target)) target = Shell.main;
+    if (!target || !IsWindow(target) || !IsWindowVisible(target)) target = Shell.main;
     if (target) SetFocus(target);
 }
 

@@ -66,6 +66,8 @@ struct ShellState {
     PaneRecord* activePane = nullptr;
     // Modeless windows that are not panes; null while they do not exist.
     HWND loadProgress = nullptr;      // ERR_RECOV during a load
+    // `catalogue loaded`: a catalogue is open and applied; cleared when it is closed.
+    bool catalogueLoaded = false;
 };
 
 extern ShellState Shell;
@@ -78,7 +80,8 @@ inline PaneRecord& Pane(PaneSlot slot) { return Shell.panes[slot]; }
 PaneRecord* PaneOfWindow(HWND window);
 
 // Keyboard focus after the outermost message box or modal dialog has closed: the window of
-// `ActivePane`, or the main window when there is no active pane (or its window is gone).
+// `ActivePane`, or the main window when there is no active pane (or its window is gone or
+// hidden).
 void FocusActivePane();
 
 }  // namespace kv

@@ -22,4 +22,15 @@ void AddSlotLabels(HWND dialog, int control, bool comboBox) {
     }
 }
 
+void FillSlotLabelBoxes(HWND dialog, bool comboBox, int first, int firstSelect, int second, int secondSelect) {
+    const int controls[2] = {first, second};
+    const int selects[2] = {firstSelect, secondSelect};
+    for (int i = 0; i < 2; ++i) {
+        if (!controls[i]) continue;
+        SendDlgItemMessageA(dialog, controls[i], comboBox ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+        AddSlotLabels(dialog, controls[i], comboBox);
+        SendDlgItemMessageA(dialog, controls[i], comboBox ? CB_SETCURSEL : LB_SETCURSEL, selects[i], 0);
+    }
+}
+
 }  // namespace kv

@@ -13,4 +13,8 @@ void DisplayKey(HWND dialog, int control, const char* key);
 // chooses the current item.
 void AddSlotLabels(HWND dialog, int control, bool comboBox);
 
+// Fills one or two combo boxes (or list boxes) of a dialog with the 45 slot labels and
+// selects an item in each; a second control of 0 is none.
+void FillSlotLabelBoxes(HWND dialog, bool comboBox, int first, int firstSelect, int second, int secondSelect);
+
 }  // namespace kv

@@ -259,6 +259,15 @@ uint8_t TestPlatform::AskItemAttribute(const char* name) {
     return a;
 }
 
+int TestPlatform::AskNameChange(const char* oldName, const char* oldReading, const char* newName,
+                                const char* newReading) {
+    nameChangeQuestions.push_back(std::string(oldName) + "|" + oldReading + "|" + newName + "|" + newReading);
+    if (nameChangeAnswers_.empty()) return kNameChangeCancelled;
+    int a = nameChangeAnswers_.front();
+    nameChangeAnswers_.pop_front();
+    return a;
+}
+
 void TestPlatform::ProgressOpen(const char* caption, const char* text) {
     progress.push_back(std::string("open:") + caption + "|" + text);
 }

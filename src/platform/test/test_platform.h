@@ -1,6 +1,6 @@
 // A scripted platform for tests. It wraps the real one (files stay real files) and adds:
-//  - message boxes, load questions and detail-item attributes answered from queues, every box
-//    recorded;
+//  - message boxes, load questions, detail-item attributes and name changes answered from
+//    queues, every box recorded;
 //  - faults: the Nth call of an operation fails with an error code, optionally only for files
 //    whose path contains a given text;
 //  - a simulated crash: after N changes to the file system (writes, truncations, renames,
@@ -49,6 +49,8 @@ public:
     void QueueLoadErrorAnswer(int choice) { loadErrorAnswers_.push_back(choice); }
     // The next answer of AskItemAttribute; with none queued the question is declined.
     void QueueItemAttribute(uint8_t answer) { attributeAnswers_.push_back(answer); }
+    // The next answer of AskNameChange; with none queued the question is cancelled.
+    void QueueNameChange(int answer) { nameChangeAnswers_.push_back(answer); }
     // The Nth call (1 = the next one) of op fails with the error; pathPart restricts the count
     // to files whose path contains it (empty: all files).
     void FailNth(FileOp op, int nth, uint32_t error = kErrWriteFault,
@@ -81,6 +83,7 @@ public:
     std::vector<ShownBox> boxes;
     std::vector<std::string> loadErrors;      // texts shown by AskLoadError
     std::vector<std::string> attributeQuestions;  // names asked about by AskItemAttribute
+    std::vector<std::string> nameChangeQuestions; // "old name|old reading|new name|new reading"
     std::vector<std::string> progress;        // "open:caption|text", "step", "close"
     int closeRequests = 0;
     int beeps = 0;
@@ -122,6 +125,8 @@ public:
     void FatalExit(int status) override;
     int AskLoadError(const char* text, const char* caption) override;
     uint8_t AskItemAttribute(const char* name) override;
+    int AskNameChange(const char* oldName, const char* oldReading, const char* newName,
+                      const char* newReading) override;
     void ProgressOpen(const char* caption, const char* text) override;
     void ProgressStep() override;
     void ProgressClose() override;
@@ -147,6 +152,7 @@ private:
     std::deque<int> answers_;
     std::deque<int> loadErrorAnswers_;
     std::deque<uint8_t> attributeAnswers_;
+    std::deque<int> nameChangeAnswers_;
     std::vector<Fault> faults_;
     std::map<FileOp, uint32_t> always_;
     int crashAfter_ = -1;

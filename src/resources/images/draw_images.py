@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 # Draws the bitmaps of Kinovar.exe from the character pictures below and writes toolbar.bmp
-# (nine 11x11 toolbar images in one strip) and kinovar.ico (the program icon, 16x16 and 32x32).
+# (nine 11x11 toolbar images in one strip), kinovar.ico (the program icon, 16x16 and 32x32)
+# and att_name.cur (the hand cursor shown over what can be clicked, 32x32, two colours).
 # The written files are committed; run this again only after changing a picture:
 #   python3 src/resources/images/draw_images.py
 # Both are 16-colour (4-bit) images: the toolbar maps black, dark grey, light grey and white
@@ -175,6 +176,30 @@ ICON = [
 ]
 
 
+# The hand cursor: '#' black, 'w' white, '-' transparent; its hot spot is the fingertip.
+CURSOR_HOTSPOT = (5, 0)
+CURSOR = [
+    "----##----------",
+    "---#ww#---------",
+    "---#ww#---------",
+    "---#ww#---------",
+    "---#ww#---------",
+    "---#ww###-------",
+    "---#ww#ww###----",
+    "---#ww#ww#ww##--",
+    "-###ww#ww#ww#w#-",
+    "#ww#wwwwwwwwwww#",
+    "#ww#wwwwwwwwwww#",
+    "-#wwwwwwwwwwwww#",
+    "-#wwwwwwwwwwwww#",
+    "--#wwwwwwwwwww#-",
+    "--#wwwwwwwwwww#-",
+    "---#wwwwwwwww#--",
+    "---#wwwwwwwww#--",
+    "---###########--",
+]
+
+
 def pixel_rows(picture):
     return [[INK[ch] if ch in INK else 0 for ch in row] for row in picture]
 
@@ -249,7 +274,34 @@ def write_icon(path):
         f.write(out + b"".join(images))
 
 
+def write_cursor(path):
+    size = 32
+    picture = [row.ljust(size, "-") for row in CURSOR]
+    picture += ["-" * size] * (size - len(picture))
+    # two colours: the XOR bits are white, the AND bits transparent; both 0 is black
+    xor_rows = [[1 if ch == "w" else 0 for ch in row] for row in picture]
+    and_rows = [[ch == "-" for ch in row] for row in picture]
+
+    def pack1(row):
+        data = bytearray(size // 8)
+        for x, bit in enumerate(row):
+            if bit:
+                data[x // 8] |= 0x80 >> (x % 8)
+        return bytes(data)
+
+    xor = b"".join(pack1(r) for r in reversed(xor_rows))
+    andmask = b"".join(pack_mask(r) for r in reversed(and_rows))
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 1, 0, len(xor) + len(andmask), 0, 0, 2, 0)
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    image = header + palette + xor + andmask
+    out = struct.pack("<HHH", 0, 2, 1)
+    out += struct.pack("<BBBBHHII", size, size, 2, 0, CURSOR_HOTSPOT[0], CURSOR_HOTSPOT[1], len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(out + image)
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     write_toolbar(os.path.join(here, "toolbar.bmp"))
     write_icon(os.path.join(here, "kinovar.ico"))
+    write_cursor(os.path.join(here, "att_name.cur"))

@@ -1,19 +1,19 @@
 // The handlers of the main window's commands, one routine per command. Each is called with the
-// parameters of the WM_COMMAND message that carried the command.
+// parameters of the WM_COMMAND message that carried the command. A handler that lives in a
+// subsystem's win/ folder is declared in that folder's header, included here.
 #pragma once
 
 #include <windows.h>
+
+#include "output/win/export_dialog.h"   // OnExportText
+#include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
 namespace kv {
 
 using CommandHandler = void (*)(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- file ---
-void OnNewCatalogue(HWND window, WPARAM wParam, LPARAM lParam);
-void OnOpenCatalogue(HWND window, WPARAM wParam, LPARAM lParam);   // with the file dialog
 void OnOpenPath(HWND window, WPARAM wParam, LPARAM lParam);        // the path comes with it
-void OnExportText(HWND window, WPARAM wParam, LPARAM lParam);
-void OnOptimise(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPrint(HWND window, WPARAM wParam, LPARAM lParam);
 void OnExit(HWND window, WPARAM wParam, LPARAM lParam);
 
@@ -50,6 +50,11 @@ void OnHistoryBack(HWND window, WPARAM wParam, LPARAM lParam);
 void OnHistoryForward(HWND window, WPARAM wParam, LPARAM lParam);
 void OnOptions(HWND window, WPARAM wParam, LPARAM lParam);
 void OnSwitchWindow(HWND window, WPARAM wParam, LPARAM lParam);
+
+// --- the toolbar's own commands ---
+void OnDeleteLastLetter(HWND window, WPARAM wParam, LPARAM lParam);  // 40041
+void OnSwitchGrid(HWND window, WPARAM wParam, LPARAM lParam);        // 40042
+void OnToolbarDate(HWND window, WPARAM wParam, LPARAM lParam);       // 40001: the viewing date
 
 // --- help ---
 void OnHelpContents(HWND window, WPARAM wParam, LPARAM lParam);

@@ -6,18 +6,13 @@
 
 namespace kv {
 
-// --- catalogue files ---
-void OnNewCatalogue(HWND, WPARAM, LPARAM) {}
-void OnOpenCatalogue(HWND, WPARAM, LPARAM) {}
-void OnOptimise(HWND, WPARAM, LPARAM) {}
-
-// --- output ---
-void OnExportText(HWND, WPARAM, LPARAM) {}
-
 // --- panes and index ---
 void OnTitleListNotify(HWND, WPARAM, LPARAM) {}
 void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
 void OnTypedIndex(HWND, WPARAM, LPARAM) {}
+void OnDeleteLastLetter(HWND, WPARAM, LPARAM) {}
+void OnSwitchGrid(HWND, WPARAM, LPARAM) {}
+void OnToolbarDate(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
 void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
@@ -25,7 +20,6 @@ void OnModifyMovie(HWND, WPARAM, LPARAM) {}
 void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
 void OnUndoDelete(HWND, WPARAM, LPARAM) {}
 void OnEditMemo(HWND, WPARAM, LPARAM) {}
-void OnEndMemoEdit(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
 void OnSetAliases(HWND, WPARAM, LPARAM) {}
@@ -51,8 +45,5 @@ void OnSwitchWindow(HWND, WPARAM, LPARAM) {}
 
 // --- images ---
 void OnAttachedImage(HWND, WPARAM, LPARAM) {}
-
-// --- help ---
-void OnHelpContents(HWND, WPARAM, LPARAM) {}
 
 }  // namespace kv

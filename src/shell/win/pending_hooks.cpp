@@ -1,15 +1,10 @@
-// Store hooks whose windows are not built yet. Each does nothing (or answers that nothing is
+// Routines whose windows are not built yet. Each does nothing (or answers that nothing is
 // shown) until the code that owns it replaces its routine here with the real one.
 #include "shell/win/pending_hooks.h"
 
 namespace kv {
 
-// --- display settings and recent files ---
-void ApplyDisplaySettings() {}
-void AddRecentFile(const char*) {}
-
-// --- title index and movie display ---
-void ShowOpenedCatalogue() {}
+// --- StoreNotify ---
 void ShowFirstMovie() {}
 Handle SelectionAfterDelete(Handle, bool* shown) {
     *shown = false;  // no title list shows a slot yet
@@ -17,5 +12,11 @@ Handle SelectionAfterDelete(Handle, bool* shown) {
 }
 void RefreshAfterDelete(bool, bool, Handle) {}
 void ShowRestoredMovie(Handle) {}
+
+// --- the movie display and the title index ---
+void DisplaySelectedMovie(Handle, int) {}
+void RedisplayMovie() {}
+bool StaffPaneShowsNames() { return false; }
+void OpenStaffMoviesOfSelectedPerson() {}
 
 }  // namespace kv

@@ -4,9 +4,11 @@
 #include "browse/history.h"
 #include "browse/title_index.h"
 #include "platform/platform.h"
+#include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
+#include "shell/win/recent_files.h"
 #include "store/commands.h"
 #include "store/writer.h"
 
@@ -15,7 +17,7 @@ namespace kv {
 void InstallProgramHooks() {
     SetUser(ProgramUserSide());
 
-    FileHooks.closeCatalogue = CloseCatalogueWindow;
+    FileHooks.closeCatalogue = CloseCatalogue;
     FileHooks.applyDisplay = ApplyDisplaySettings;
     FileHooks.addRecentFile = AddRecentFile;
     FileHooks.refreshWindow = RefreshCatalogueWindow;

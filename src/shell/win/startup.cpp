@@ -1,14 +1,28 @@
-// Start-up of Kinovar.exe and the message loop.
+// Start-up of Kinovar.exe, the message loop and the ends.
 #include "shell/win/startup.h"
 
 #include <commctrl.h>
 
+#include "base/display_areas.h"
+#include "base/layout.h"
 #include "base/messages.h"
+#include "base/profile.h"
+#include "base/win/drawing.h"
 #include "base/win/shell_state.h"
+#include "resources/resource.h"
 #include "shell/command_line.h"
-#include "shell/win/catalogue_window.h"
+#include "shell/main_layout.h"
+#include "shell/win/input_filter.h"
 #include "shell/win/main_window.h"
+#include "shell/win/menu_update.h"
+#include "shell/win/panes.h"
 #include "shell/win/program_hooks.h"
+#include "shell/win/recent_files.h"
+#include "shell/win/settings_registry.h"
+#include "shell/win/toolbar.h"
+#include "store/arena.h"
+#include "store/commands.h"
+#include "store/model.h"
 
 namespace kv {
 
@@ -21,6 +35,23 @@ bool TakenByModelessPane(MSG* msg) {
         if (window && IsDialogMessageA(window, msg)) return true;
     }
     return false;
+}
+
+// The sizes that follow from the screen.
+void MeasureScreen() {
+    HDC screen = GetDC(nullptr);
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    if (dpi <= 0) dpi = 96;
+    SystemMetrics m;
+    m.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    m.screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    m.frameWidth = GetSystemMetrics(SM_CXFRAME);
+    m.frameHeight = GetSystemMetrics(SM_CYFRAME);
+    m.captionHeight = GetSystemMetrics(SM_CYCAPTION);
+    m.vScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    Layout = LayoutForDpi(dpi, m);
+    DisplayDpi = dpi;
 }
 
 }  // namespace
@@ -36,11 +67,17 @@ int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     return static_cast<int>(msg.wParam);
 }
 
-HWND StartProgram(HINSTANCE instance, int show) {
+HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
     Shell.instance = instance;
+    LoadSharedResources(instance);
+    MeasureScreen();
+    CreateSharedDrawing(Layout);
+    ReadProfile();
     InstallProgramHooks();
+    InstallInputFilter();
+
     HWND main = nullptr;
     if (RegisterMainWindowClass(instance)) main = CreateMainWindow(instance);
     if (!main) {
@@ -48,25 +85,49 @@ HWND StartProgram(HINSTANCE instance, int show) {
         return nullptr;
     }
     Shell.accelerators = LoadAcceleratorsA(instance, "MOVIEACC");
-    ShowWindow(main, show);
+    SetUpRecentFiles(GetSubMenu(GetMenu(main), 0));
+    if (!CreateMainToolbar(main)) {
+        ShowMessage(100, IDC_TOOLBAR);  // ends the program
+        return nullptr;
+    }
+    // no catalogue yet: the Edit and View menus are greyed
+    UpdateMenuStates(kMenuSetBar);
+    ShowWindow(main, (ProfileEnv.flags & kProfileMaximized) ? SW_SHOWMAXIMIZED : show);
     UpdateWindow(main);
-    return main;
+    if (!CreateMainPanes(main)) return nullptr;
+    UpdateDisplayArea(&Layout, ProfileEnv.indexPaneWidth);
+
+    // room for more than a path holds, so that a longer one is refused whole, not cut
+    char path[1024];
+    CommandLinePath(commandLine, path, sizeof path);
+    if (path[0]) SendMessageA(main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(path));
+    return IsWindow(main) ? main : nullptr;
 }
 
 int RunProgram(HINSTANCE instance, const char* commandLine, int show) {
-    HWND main = StartProgram(instance, show);
+    HWND main = StartProgram(instance, commandLine, show);
     if (!main) return 1;
-    char path[260];
-    CommandLinePath(commandLine, path, sizeof path);
-    OpenCatalogueFromPath(path);
     int code = RunMessageLoop(main, Shell.accelerators);
-    ReleaseSharedObjects();
+    ShutDownProgram();
     return code;
 }
 
 void ReleaseSharedObjects() {
+    RemoveInputFilter();
+    DestroySharedMenus();
+    DeleteSharedDrawing();
     if (Shell.accelerators) DestroyAcceleratorTable(Shell.accelerators);
     Shell.accelerators = nullptr;
+}
+
+void ShutDownProgram() {
+    ReleaseSharedObjects();
+    WriteProfile();
+    ReleaseAreaObjects(AreaColours, AreaObjectMaker());
+    ReleaseRecentFiles();
+    FreeItemArray();
+    ArenaRelease();
+    Model = CatalogueModel();  // nothing names the released blocks any more
 }
 
 }  // namespace kv

@@ -1,18 +1,21 @@
-// The program's start-up, its message loop and the release of what start-up made.
+// The program's start-up, its message loop and its two ends: the normal shutdown, which writes
+// the settings, and the release before a fatal exit, which does not.
 #pragma once
 
 #include <windows.h>
 
 namespace kv {
 
-// Everything before the message loop: the common controls, the hooks of the core
-// (InstallProgramHooks), the main window's class, the main window itself (shown with `show`)
-// and the accelerators, all entered in Shell. Returns the main window; a main window that
-// cannot be made ends the program through message 100.
-HWND StartProgram(HINSTANCE instance, int show);
+// Everything before the message loop, in its order: the common controls; the cursors and the
+// shared popup menus; the screen's sizes and the shared fonts, brushes and pens; the settings
+// from the registry; the hooks of the core (InstallProgramHooks) and the message-filter hook;
+// the class "Movie"; the main window at its saved place; the accelerators; the recent files
+// in the File menu; the toolbar; the main window shown (maximised when it was); the five
+// children; and the catalogue the command line names (command 40002), if any. Returns the
+// main window; a window that cannot be made ends the program through message 100.
+HWND StartProgram(HINSTANCE instance, const char* commandLine, int show);
 
-// Starts Kinovar, opens the catalogue the command line names and runs the message loop.
-// Returns the exit code of the loop.
+// Starts Kinovar, runs the message loop and shuts down. Returns the exit code of the loop.
 int RunProgram(HINSTANCE instance, const char* commandLine, int show);
 
 // Runs the message loop until WM_QUIT and returns its code: the accelerators first (against
@@ -20,7 +23,13 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int show);
 // then translation and dispatch.
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators);
 
-// Releases the objects start-up made for the whole run (at the end, and before a fatal exit).
+// The normal end after the loop: the releases of ReleaseSharedObjects, then the settings are
+// written, the display areas' brushes and fonts deleted and the catalogue's memory freed.
+void ShutDownProgram();
+
+// What is released before any end, also before a fatal exit (the user side's ReleaseForExit):
+// the message-filter hook, the shared popup menus, the shared fonts, brushes and pens and the
+// accelerators. The settings are not written.
 void ReleaseSharedObjects();
 
 }  // namespace kv

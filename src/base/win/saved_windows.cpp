@@ -1,0 +1,63 @@
+// The saved places of the modeless windows.
+#include "base/win/saved_windows.h"
+
+namespace kv {
+
+namespace {
+
+SavedRect RectOf(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return SavedRect{static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                     static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
+}
+
+}  // namespace
+
+void PlaceAtSavedRect(HWND window, const SavedRect& saved, const POINT* fallback) {
+    if (saved.width != 0 && ValidSavedRect(saved, Layout)) {
+        SetWindowPos(window, nullptr, saved.x, saved.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    if (!fallback) return;
+    SavedRect now = RectOf(window);
+    SetWindowPos(window, nullptr, fallback->x, fallback->y - now.height, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AdoptSavedSize(HWND window, SavedRect* saved) {
+    SavedRect created = RectOf(window);
+    if (saved->width >= created.width && saved->height >= created.height && saved->width != 0 &&
+        ValidSavedRect(*saved, Layout)) {
+        SetWindowPos(window, nullptr, saved->x, saved->y, saved->width, saved->height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client;
+        GetClientRect(window, &client);
+        PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+        return;
+    }
+    *saved = created;
+}
+
+void KeepSavedSize(HWND window, SavedRect* saved, int minWidth, int minHeight) {
+    SavedRect now = RectOf(window);
+    bool grow = now.width < minWidth || now.height < minHeight;
+    if (now.width < minWidth) now.width = static_cast<int16_t>(minWidth);
+    if (now.height < minHeight) now.height = static_cast<int16_t>(minHeight);
+    *saved = now;
+    if (grow) SetWindowPos(window, nullptr, 0, 0, now.width, now.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void SetIncludeAliases(HMENU menu, bool include) {
+    if (menu) {
+        CheckMenuRadioItem(menu, kIncludeAliasesItem, kExcludeAliasesItem,
+                           include ? kIncludeAliasesItem : kExcludeAliasesItem, MF_BYCOMMAND);
+    }
+    if (include) {
+        ProfileEnv.flags |= kProfileIncludeAliases;
+    } else {
+        ProfileEnv.flags &= static_cast<uint16_t>(~kProfileIncludeAliases);
+    }
+}
+
+}  // namespace kv

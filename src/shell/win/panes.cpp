@@ -1,0 +1,51 @@
+// The main window's panes.
+#include "shell/win/panes.h"
+
+#include <iterator>
+
+#include "base/layout.h"
+#include "base/messages.h"
+#include "base/win/shell_state.h"
+#include "resources/resource.h"
+
+namespace kv {
+
+const PaneDescriptor MainPaneDescriptors[] = {
+    {IDC_TITLE_LIST, kTitleListPane, "LISTBOX", 0x40F40501, PassOnPaneProc},
+    {IDC_TITLE_PANE, kTitlePane, "EDIT", 0x40000844, PassOnPaneProc},
+    {IDC_INFO_PANE, kInfoPane, "EDIT", 0x40000844, PassOnPaneProc},
+    {IDC_STAFF_PANE, kStaffPane, "EDIT", 0x40040844, PassOnPaneProc},
+    {IDC_MEMO_PANE, kMemoPane, "EDIT", 0x40400844, PassOnPaneProc},
+};
+static_assert(std::size(MainPaneDescriptors) == kMainPaneCount, "five children");
+
+bool CreateMainPanes(HWND main) {
+    for (const PaneDescriptor& d : MainPaneDescriptors) {
+        HWND window = CreateWindowExA(0, d.className, "", d.style, 0, Layout.topHeight, ProfileEnv.indexPaneWidth,
+                                      Layout.listHeight, main, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(d.controlId)),
+                                      Shell.instance, nullptr);
+        if (!window) {
+            ShowMessage(100, d.controlId);  // ends the program
+            return false;
+        }
+        PaneRecord& pane = Pane(static_cast<PaneSlot>(d.slot));
+        pane.window = window;
+        pane.list = window;
+        pane.listControl = d.controlId;
+        pane.savedProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d.procedure)));
+    }
+    return true;
+}
+
+LRESULT CALLBACK PassOnPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PaneRecord* pane = PaneOfWindow(window);
+    WNDPROC own = pane ? pane->savedProcedure : nullptr;
+    if (message == WM_NCDESTROY && pane && pane->window == window) {
+        pane->window = pane->list = nullptr;
+        pane->savedProcedure = nullptr;
+    }
+    return own ? CallWindowProcA(own, window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace kv
