@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/font_filter.h"
 #include "base/messages.h"
 #include "base/profile.h"
 #include "base/text.h"
 #include "base/win/dialogs.h"
+#include "base/win/drawing.h"
 #include "base/win/modal_dialog.h"
 #include "base/win/shell_state.h"
 #include "index/reading.h"
@@ -78,7 +78,7 @@ void FillSizeCombo(HWND dialog) {
 
 int CALLBACK AddFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM listParam) {
     HWND list = reinterpret_cast<HWND>(listParam);
-    if (OfferFont(font->lfFaceName, font->lfPitchAndFamily) &&
+    if (OfferedInFontLists(*font) &&
         SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(font->lfFaceName)) == LB_ERR)
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
     return 1;
@@ -290,10 +290,7 @@ void FreeDevices(PRINTDLGA* dialog) {
 
 }  // namespace
 
-HFONT CreatePrintFont(const char* face, int height) {
-    return CreateFontA(-height, 0, 0, 0, 0, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH, face);
-}
+HFONT CreatePrintFont(const char* face, int height) { return CreateAreaFont(height, 0, face); }
 
 UINT_PTR CALLBACK PrintHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

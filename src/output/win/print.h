@@ -34,8 +34,8 @@ bool PrintDialog(HWND owner, DWORD flags, const char* templateName, LPPRINTHOOKP
 // when everything is accepted.
 UINT_PTR CALLBACK PrintHookProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The print font of the sink: `height` is the character height in device units (CreateFont's
-// -height), Shift-JIS, fixed pitch, normal weight.
+// The print font of the sink: the program's font routine with the character height in device
+// units (CreateFont's -height), Shift-JIS, fixed pitch, normal weight.
 HFONT CreatePrintFont(const char* face, int height);
 
 // True from the print dialog's opening to the end of its job.
