@@ -34,6 +34,23 @@ TEST_F(HarnessTest, BoxesThatNoStepClosesAreClosedAnyway) {
     }
 }
 
+TEST_F(HarnessTest, ServedActionsRunWhenTheThreadsMessagesAreServed) {
+    ServedAction action;
+    int runs = 0;
+    action.Arm([&] { ++runs; });
+    EXPECT_EQ(runs, 0);  // not before the messages are served
+    DrainMessages();
+    EXPECT_EQ(runs, 1);
+    DrainMessages();
+    EXPECT_EQ(runs, 1);  // once
+    action.ArmLater([&] { ++runs; });
+    Sleep(30);
+    DrainMessages();  // its message, then its timer's
+    DrainMessages();
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(action.ran());
+}
+
 // The notifications CONTROLSDIALOG received, as "id:code" (WM_COMMAND) or "id:selected i" and
 // "id:double i" (the list view's), in order; the focus changes that go with clicks are left out.
 std::vector<std::string> g_notes;

@@ -167,61 +167,6 @@ HWND FindAbortWindow() {
     return found;
 }
 
-// An action run the first time this thread's waiting messages are served after it is armed.
-// Armed as the print dialog closes, it runs inside the print job, whose abort procedure serves
-// them (when the document starts, or after its first sheet).
-class JobProbe {
-public:
-    JobProbe() {
-        WNDCLASSA c{};
-        c.lpfnWndProc = Proc;
-        c.hInstance = GetModuleHandleA(nullptr);
-        c.lpszClassName = "KvJobProbe";
-        RegisterClassA(&c);  // a second registration fails harmlessly
-        window_ = CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
-        SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    }
-    ~JobProbe() { DestroyWindow(window_); }
-    JobProbe(const JobProbe&) = delete;
-    JobProbe& operator=(const JobProbe&) = delete;
-
-    void Arm(std::function<void()> action) {
-        action_ = std::move(action);
-        PostMessageA(window_, WM_APP, 0, 0);
-    }
-    // The same a little later: on the first service of messages at least 10 ms after that one
-    // (a timer's message waits until the queue is empty and it is due, so not in the same
-    // service).
-    void ArmLater(std::function<void()> action) {
-        action_ = std::move(action);
-        later_ = true;
-        PostMessageA(window_, WM_APP, 0, 0);
-    }
-    bool ran() const { return ran_; }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message != WM_APP && message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
-        auto* probe = reinterpret_cast<JobProbe*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (message == WM_TIMER) KillTimer(window, wParam);
-        if (probe && message == WM_APP && probe->later_) {
-            probe->later_ = false;
-            SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr);
-        } else if (probe && probe->action_) {
-            std::function<void()> action = std::move(probe->action_);
-            probe->action_ = nullptr;
-            probe->ran_ = true;
-            action();
-        }
-        return 0;
-    }
-
-    HWND window_ = nullptr;
-    std::function<void()> action_;
-    bool later_ = false;
-    bool ran_ = false;
-};
-
 std::vector<std::string> Labels() { return std::vector<std::string>(std::begin(kv::SlotLabels), std::end(kv::SlotLabels)); }
 
 // What the test saw of the print dialog when it opened.
@@ -326,7 +271,7 @@ TEST_F(PrintWindowTest, PrintsThroughTheDialogAsTheLayoutLaysItOut) {
         std::vector<SeenBox> boxes;
         DialogRecorder recorder;
         size_t dialogsInJob = 0;
-        JobProbe probe;
+        ServedAction probe;
         ModalScript script;
         script.Ignore(IsAbortWindow)
             .Then([&](HWND dialog) {
@@ -600,7 +545,7 @@ TEST_F(PrintWindowTest, TheAbortWindowsCancelStopsTheJob) {
         DeleteFileA(output.c_str());
         std::vector<SeenBox> boxes;
         bool cancelled = false, inJob = false;
-        JobProbe probe;
+        ServedAction probe;
         ModalScript script;
         script.Ignore(IsAbortWindow)
             .Then([&](HWND dialog) {

@@ -31,14 +31,18 @@ void Wait() {
     }
 }
 
-// Prints the place of the active window (the one just shown), once.
-void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
+// Prints the place of a window.
+void ReportPlace(HWND shown) {
     RECT r;
-    HWND shown = GetActiveWindow();
     if (!shown || !GetWindowRect(shown, &r)) return;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     std::fflush(stdout);
+}
+
+// Prints the place of the active window (the one just shown), once.
+void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ReportPlace(GetActiveWindow());
 }
 
 void ShowLoadError() {
@@ -106,6 +110,31 @@ void ShowPrintDialog() {
 
 bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) != nullptr; }
 
+BOOL CALLBACK TakeAbortWindow(HWND window, LPARAM found) {
+    if (!IsAbortWindow(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The abort window of a running job, held up by a message loop that runs inside the job.
+void ShowAbortWindow() {
+    if (!ReadyToPrint()) return;
+    kvtest::ServedAction inJob;
+    kvtest::ModalScript script;
+    script.Ignore(IsAbortWindow)
+        .Then([](HWND dialog) { kvtest::PressButton(dialog, IDOK); })
+        .Then([&](HWND box) {  // message 83
+            kvtest::ClickButton(box, IDOK);
+            inJob.Arm([] {
+                HWND abort = nullptr;
+                EnumThreadWindows(GetCurrentThreadId(), TakeAbortWindow, reinterpret_cast<LPARAM>(&abort));
+                ReportPlace(abort);
+                Wait();
+            });
+        });
+    kv::PrintTitles();
+}
+
 // The sample's titles in the detailed form, in the saved size and face.
 void PrintSamplePage() {
     if (!ReadyToPrint()) return;
@@ -136,6 +165,7 @@ const Screen kScreens[] = {
     {"err_file", ShowLoadError, true},
     {"err_recov", ShowLoadProgress, true},
     {"print", ShowPrintDialog, false},
+    {"abortdlg", ShowAbortWindow, false},
     {"printed_page", PrintSamplePage, false},
 };
 
