@@ -44,9 +44,11 @@ TEST_F(HarnessTest, ServedActionsRunWhenTheThreadsMessagesAreServed) {
     DrainMessages();
     EXPECT_EQ(runs, 1);  // once
     action.ArmLater([&] { ++runs; });
-    Sleep(30);
-    DrainMessages();  // its message, then its timer's
-    DrainMessages();
+    DrainMessages();  // its message sets the timer
+    for (int i = 0; i < 100 && runs < 2; ++i) {  // then the timer's message, a few ms later
+        Sleep(10);
+        DrainMessages();
+    }
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(action.ran());
 }
