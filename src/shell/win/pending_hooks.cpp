@@ -4,6 +4,8 @@
 
 #include "base/win/shell_state.h"
 #include "browse/title_index.h"
+#include "edit/movie_commands.h"
+#include "shell/win/index_window.h"
 
 namespace kv {
 
@@ -21,6 +23,12 @@ void DisplaySelectedMovie(Handle, int) {}
 void RedisplayMovie() {}
 bool StaffPaneShowsNames() { return false; }
 void OpenStaffMoviesOfSelectedPerson() {}
+
+// --- the stored movie and its memo ---
+// The title index selects the movie (and has it displayed); the tool windows that follow it
+// (genre tree, calendar, person index, staff movie list, search) are not built yet.
+void ShowStoredMovieInIndex(const StoredMovie& plan) { SelectTitleSlotInList(plan.slot, plan.movie); }
+void StartNewMovieMemo(bool) {}
 
 // --- the search window's calls ---
 void DisplayTitleListSelection() {

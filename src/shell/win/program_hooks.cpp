@@ -4,11 +4,13 @@
 #include "browse/history.h"
 #include "browse/title_index.h"
 #include "browse/win/search_window.h"
+#include "edit/win/movie_handlers.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
+#include "shell/win/search_completion.h"
 #include "shell/win/recent_files.h"
 #include "store/commands.h"
 #include "store/writer.h"
@@ -33,10 +35,13 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
+    MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
+    MovieWindow.startMemoEdit = StartNewMovieMemo;
     SearchWindowCalls.displayMovie = DisplaySelectedMovie;
     SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
     SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
     SearchWindowCalls.staffMovies = StaffMoviesOf;
+    SearchWindowCalls.completion = SearchCompletion();
 
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
@@ -47,6 +52,7 @@ void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
+    MovieWindow = MovieWindowHooks();
     SearchWindowCalls = SearchWindowHooks();
 }
 
