@@ -302,11 +302,11 @@ void SearcherPicked(FindWindow* w) {
 
 void ChooseTarget(FindWindow* w, int target) {
     bool wasMovies = ResultsAreMovies(SearchTargets[w->state.target].flags);
-    if (ChooseSearchTarget(&w->state, target)) {
-        ShowResults(w);
-        if (wasMovies && DisplayedSourcePane() == kSearchPane && SearchWindowCalls.displayMainSelection)
-            SearchWindowCalls.displayMainSelection();
-    }
+    if (ChooseSearchTarget(&w->state, target)) ShowResults(w);
+    // person results cannot supply the display: the main list does again
+    if (wasMovies && !ResultsAreMovies(SearchTargets[target].flags) && DisplayedSourcePane() == kSearchPane &&
+        SearchWindowCalls.displayMainSelection)
+        SearchWindowCalls.displayMainSelection();
     Layout(w, target == kTargetCoStaff);
     ShowState(w);
 }
