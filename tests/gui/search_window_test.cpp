@@ -114,6 +114,19 @@ TEST_F(SearchWindowTest, AReSearchNarrowsTheResultsAndPersonResultsReplaceThem) 
     Search("の", IDC_FIND_RESEARCH);
     EXPECT_EQ(Results(), (Texts{"HANA-BI", "万引き家族"}));
     EXPECT_EQ(Count(), "2");
+    // 検索 with Shift held searches within the results too
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    Search("カンヌ");
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(Results(), (Texts{"万引き家族"}));
+    Search("カンヌ");  // without Shift: every film again
+    EXPECT_EQ(Results(), (Texts{"タクシードライバー", "万引き家族"}));
+    Search("映画");
+    Search("の", IDC_FIND_RESEARCH);
 
     // the order menu sorts them again; reversed, the last comes first
     Command(IDM_FIND_REVERSE);
