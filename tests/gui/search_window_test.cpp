@@ -12,6 +12,8 @@
 #include "browse/movie_display.h"
 #include "browse/resource_ids.h"
 #include "browse/search_engine.h"
+#include "browse/search_targets.h"
+#include "browse/staff_movie_list.h"
 #include "browse/search_window.h"
 #include "browse/title_index.h"
 #include "browse/win/search_window.h"
@@ -140,6 +142,52 @@ TEST_F(SearchWindowTest, AReSearchNarrowsTheResultsAndPersonResultsReplaceThem) 
     EXPECT_EQ(Count(), "0");
     Search("明");
     EXPECT_EQ(Results(), (Texts{"黒澤明", "宝田明", "美輪明宏"}));
+}
+
+// What a person result asks of the staff movie list and the personal information.
+struct PersonCall {
+    kv::Handle person;
+    int filter;  // -1: the personal information
+    bool open;
+    bool operator==(const PersonCall& o) const { return person == o.person && filter == o.filter && open == o.open; }
+};
+std::vector<PersonCall> g_personCalls;
+void RecordStaffMovies(kv::Handle person, int filter, bool open) { g_personCalls.push_back({person, filter, open}); }
+void RecordPersonalInfo(kv::Handle person) { g_personCalls.push_back({person, -1, false}); }
+
+TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffType) {
+    g_personCalls.clear();
+    kv::SearchWindowCalls.staffMovies = RecordStaffMovies;
+    kv::SearchWindowCalls.showPersonalInfo = RecordPersonalInfo;
+    kv::SubItem types[kv::kMaxSubItems];
+    ASSERT_GT(kv::BuildSubItems(kv::kTargetPersonName, types, kv::kMaxSubItems), 1);
+    Command(IDM_FIND_TARGET_FIRST + kv::kTargetPersonName);
+    Command(IDM_FIND_SUBITEM_FIRST + 1);
+    EXPECT_EQ(Caption(), std::string("検索：人名-") + types[1].name);
+    Search("明");
+    ASSERT_FALSE(Results().empty());
+    kv::Handle first = kv::SearchResults.items[0].node;
+    int filter = types[1].code;
+    // the search selects the first and refreshes an open list; a click does too, a double
+    // click opens it, and with Shift the personal information is shown instead
+    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+    ASSERT_TRUE(DoubleClickItem(find, IDC_FIND_RESULTS, 0));
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(g_personCalls, (std::vector<PersonCall>{{first, filter, false}, {first, filter, false},
+                                                      {first, filter, false}, {first, filter, true},
+                                                      {first, -1, false}}));
+    // 全人名 and 個人情報 list every staff type's films
+    g_personCalls.clear();
+    Command(IDM_FIND_SUBITEM_FIRST + 0);
+    Search("明");
+    ASSERT_FALSE(g_personCalls.empty());
+    EXPECT_EQ(g_personCalls.back().filter, kv::kAllTypes);
 }
 
 TEST_F(SearchWindowTest, FourDigitsTypedForATitleSwitchToTheViewingDate) {
