@@ -217,6 +217,14 @@ TEST_F(SearchWindowTest, CoStaffWidensTheWindowAndFindsTheFilmsOfTwoSearchers) {
         EXPECT_EQ(script.seen()[0].text, "030 無効な検索語が指定されました(1)");
     }
 
+    // Esc while the completion list is open only closes the list
+    Type("クロサワ");
+    ASSERT_TRUE(Shown(IDC_FIND_COMPLETION));
+    SendMessageA(find, WM_COMMAND, IDCANCEL, 0);
+    DrainMessages();
+    EXPECT_FALSE(Shown(IDC_FIND_COMPLETION));
+    ASSERT_EQ(kv::Pane(kv::kSearchPane).window, find);
+
     // a reading typed into the word box opens the completion list; Enter takes its first row
     for (const char* reading : {"クロサワ", "ミフネ"}) {
         Type(reading);
