@@ -190,6 +190,21 @@ TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffT
     EXPECT_EQ(g_personCalls.back().filter, kv::kAllTypes);
 }
 
+TEST_F(SearchWindowTest, TheWindowOpensAgainWhereItWasMoved) {
+    SetWindowPos(find, nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    DrainMessages();
+    SendMessageA(find, WM_COMMAND, IDCANCEL, 0);
+    DrainMessages();
+    SendMessageA(main, WM_COMMAND, IDM_SEARCH, 0);
+    DrainMessages();
+    find = kv::Pane(kv::kSearchPane).window;
+    ASSERT_NE(find, nullptr);
+    RECT r;
+    GetWindowRect(find, &r);
+    EXPECT_EQ(r.left, 40);
+    EXPECT_EQ(r.top, 50);
+}
+
 TEST_F(SearchWindowTest, FourDigitsTypedForATitleSwitchToTheViewingDate) {
     Command(IDM_FIND_TARGET_FIRST + kv::kTargetTitle);
     EXPECT_EQ(Caption(), "検索：題名");

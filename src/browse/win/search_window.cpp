@@ -530,8 +530,9 @@ INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         RECT r;
         GetWindowRect(dialog, &r);
         if (r.left >= 0 && r.top >= 0) {
-            ProfileEnv.searchWindow.x = static_cast<int16_t>(r.left);
-            ProfileEnv.searchWindow.y = static_cast<int16_t>(r.top);
+            // the size goes with the place: a saved place is taken back only with its size
+            ProfileEnv.searchWindow = {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
+                                       static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
         }
         return FALSE;
     }
