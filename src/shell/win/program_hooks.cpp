@@ -10,7 +10,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
-#include "shell/win/search_completion.h"
+#include "shell/win/search_calls.h"
 #include "shell/win/recent_files.h"
 #include "store/commands.h"
 #include "store/writer.h"

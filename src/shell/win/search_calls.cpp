@@ -1,5 +1,6 @@
-// The search window's name completion over the editing windows' completion popup.
-#include "shell/win/search_completion.h"
+// Between the shell and the search window: its name completion over the editing windows'
+// completion popup.
+#include "shell/win/search_calls.h"
 
 #include <new>
 
