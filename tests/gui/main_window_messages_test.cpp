@@ -80,10 +80,13 @@ TEST_F(WatchedMainWindowTest, EscapeGoesToTheMemoPaneOnlyWhileTheMemoIsEdited) {
     PressListKey(VK_ESCAPE);
     SendMessageA(main, WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(g_memoKeys.empty());
+    // the memo pane ends the edit at each Escape
     kv::StatusWord |= kv::kStatusMemoEditing;
     PressListKey(VK_ESCAPE);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoEditing);
+    kv::StatusWord |= kv::kStatusMemoEditing;
     SendMessageA(main, WM_KEYDOWN, VK_ESCAPE, 1);
-    kv::StatusWord &= ~kv::kStatusMemoEditing;
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoEditing);
     SetWindowLongPtrA(memo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_memoProc));
     EXPECT_EQ(g_memoKeys, (std::vector<WPARAM>{VK_ESCAPE, VK_ESCAPE}));
 }
