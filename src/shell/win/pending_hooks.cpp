@@ -3,6 +3,7 @@
 #include "shell/win/pending_hooks.h"
 
 #include "browse/title_index.h"
+#include "shell/win/index_window.h"
 
 namespace kv {
 
