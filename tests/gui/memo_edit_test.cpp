@@ -7,8 +7,11 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "browse/movie_display.h"
+#include "browse/title_index.h"
+#include "shell/win/index_window.h"
 #include "gui/browse_fixture.h"
 #include "store/status.h"
 
@@ -143,6 +146,23 @@ TEST_F(MemoEditTest, AnIndexClickEndsAnUntouchedEditAndAsksAboutAChangedOne) {
     EXPECT_EQ(kv::TitleRecord.slot, i);
     EXPECT_EQ(PaneText(IDC_TITLE_PANE), "生きものの記録");
     EXPECT_EQ(FileBytes(path), before);
+}
+
+TEST_F(MemoEditTest, EndingAnEditWhoseMovieTheFilterHidMeanwhileShowsItAgain) {
+    kv::Handle movie = kv::DisplayedMovie();
+    Command(IDM_EDIT_MEMO);
+    // the genre tree chooses ドラマ during the edit: the list loses the movie, the panes keep it
+    kv::GenreFilter = 0x0020;
+    kv::SelectTitleSlotInList(SlotOf("し"), kv::kHintKeep);
+    ASSERT_EQ(Rows(), (std::vector<std::string>{"静かなる決闘"}));
+    EXPECT_EQ(PaneText(IDC_TITLE_PANE), "七人の侍");
+    Command(IDM_EDIT_MEMO);
+    EXPECT_FALSE(Editing());
+    EXPECT_EQ(kv::GenreFilter, 0);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"静かなる決闘", "七人の侍"}));
+    EXPECT_EQ(kv::TitleRecord.selected, movie);
+    EXPECT_EQ(Rows()[static_cast<size_t>(Row())], "七人の侍");
+    EXPECT_EQ(GetFocus(), List());
 }
 
 TEST_F(MemoEditTest, AMemoTooLongForItsRecordKeepsTheEditGoing) {
