@@ -27,15 +27,6 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// Until the main window's panes show a movie, the display's core stands in for them.
-void DisplayWithoutPanes(kv::Handle movie, int pane) {
-    static kv::DisplayOptions options{};
-    static kv::MovieDisplay shown;
-    kv::DisplayInputs in{};
-    in.options = &options;
-    kv::PrepareMovieDisplay(movie, pane, in, &shown);
-}
-
 class SearchWindowTest : public CatalogueWindowTest {
 protected:
     void SetUp() override {
@@ -43,11 +34,6 @@ protected:
         // the last search is remembered for the run of the program: each test starts afresh
         kv::LastSearchFlags = kv::kInitialSearchFlags;
         kv::LastSearchWord[0] = 0;
-        if (kv::DisplayedMovie() == kv::kNull) {
-            kv::SearchWindowCalls.displayMovie = DisplayWithoutPanes;
-            for (int s = 0; s < kv::kSlotCount && !kv::DisplayedMovie(); ++s)
-                if (kv::Model.movieLists[s]) DisplayWithoutPanes(kv::Model.movieLists[s], kv::kTitleListPane);
-        }
         ASSERT_NE(kv::DisplayedMovie(), kv::kNull) << "opening the catalogue shows a movie";
         SendMessageA(main, WM_COMMAND, IDM_SEARCH, 0);
         DrainMessages();  // the window posts its first target to itself
@@ -100,6 +86,7 @@ TEST_F(SearchWindowTest, AMemoWordListsItsFilmsWithTheCountAndASelectedHitIsShow
     ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 3));
     DrainMessages();
     EXPECT_EQ(DisplayedTitle(), "HANA-BI");
+    EXPECT_NE(WindowText(kv::Pane(kv::kTitlePane).window).find("HANA-BI"), std::string::npos);
     EXPECT_EQ(kv::DisplayedSourcePane(), kv::kSearchPane);
     EXPECT_EQ(kv::Pane(kv::kSearchPane).selected, kv::DisplayedMovie());
 
@@ -108,6 +95,7 @@ TEST_F(SearchWindowTest, AMemoWordListsItsFilmsWithTheCountAndASelectedHitIsShow
     DrainMessages();
     EXPECT_EQ(kv::Pane(kv::kSearchPane).window, nullptr);
     EXPECT_EQ(kv::SearchResults.count, 0);
+    EXPECT_EQ(kv::DisplayedSourcePane(), kv::kTitleListPane);
 }
 
 TEST_F(SearchWindowTest, AReSearchNarrowsTheResultsAndPersonResultsReplaceThem) {

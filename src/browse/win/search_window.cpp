@@ -589,10 +589,7 @@ void OnSearch(HWND, WPARAM, LPARAM) {
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_CHECKBUTTON, IDM_SEARCH, MAKELONG(displayed, 0));
 }
 
-uint32_t SearchWindowTargetFlags() {
-    FindWindow* w = OpenWindow();
-    return w ? ChosenTargetFlags(w->state) : 0;
-}
+uint32_t SearchWindowTargetFlags() { return OpenWindow() ? (SearchResults.flags & 0xFFFF) : 0; }
 
 void SearchWindowAgain() {
     FindWindow* w = OpenWindow();

@@ -44,9 +44,10 @@ struct SearchWindowHooks {
 };
 extern SearchWindowHooks SearchWindowCalls;
 
-// For the windows around it: the target flags of the open window (0 while it is closed), the
-// search run again with the same word and options (memo editing ended), and a movie selected
-// among the results (true when it is listed and selected now).
+// For the windows around it: the target flags of the search in force (0 while the window is
+// closed or lists nothing found), the search run again with the same word and options (memo
+// editing ended), and a movie selected among the results (true when it is listed and
+// selected now).
 uint32_t SearchWindowTargetFlags();
 void SearchWindowAgain();
 bool SelectSearchResult(Handle movie);

@@ -1,11 +1,15 @@
 // Between the shell and the search window: its name completion over the editing windows'
-// completion popup.
+// completion popup, and what the main window asks of it (the target flags, the search run
+// again after memo editing, a movie selected among its results).
 #include "shell/win/search_calls.h"
 
 #include <new>
 
+#include "base/win/shell_state.h"
+#include "browse/title_index.h"
 #include "edit/completion.h"
 #include "edit/win/completion_popup.h"
+#include "shell/win/pending_hooks.h"
 
 namespace kv {
 
@@ -43,6 +47,17 @@ bool Command(void* popup, int command, int notify) { return CompletionPopupComma
 void TextChanged(void* popup, const char* text) { CompletionPopupTextChanged(&Of(popup)->popup, text); }
 
 }  // namespace
+
+void DisplayTitleListSelection() {
+    if (TitleRecord.selected != kNull) DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+}
+
+// Of the tool windows only the search window lists movies so far.
+bool SelectMovieInToolWindow(int pane, Handle movie) { return pane == kSearchPane && SelectSearchResult(movie); }
+
+uint32_t SearchTargetFlags() { return SearchWindowTargetFlags(); }
+
+void SearchAgain() { SearchWindowAgain(); }
 
 SearchCompletionCalls SearchCompletion() {
     SearchCompletionCalls calls;
