@@ -193,6 +193,21 @@ TEST_F(SearchWindowTest, TheWindowOpensAgainWhereItWasMoved) {
     EXPECT_EQ(r.top, 50);
 }
 
+TEST_F(SearchWindowTest, AMemoEditedFromTheResultsIsSearchedAgain) {
+    Search("カンヌ");
+    ASSERT_EQ(Results(), (Texts{"タクシードライバー", "万引き家族"}));
+    ASSERT_EQ(DisplayedTitle(), "タクシードライバー");
+    SendMessageA(main, WM_COMMAND, IDM_EDIT_MEMO, 0);
+    HWND memo = kv::Pane(kv::kMemoPane).window;
+    SendMessageA(memo, EM_SETSEL, 0, -1);
+    SendMessageA(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("書き直したメモ"));
+    SendMessageA(main, WM_COMMAND, IDM_EDIT_MEMO, 0);  // saved
+    DrainMessages();
+    EXPECT_EQ(DisplayedTitle(), "タクシードライバー");
+    EXPECT_EQ(Results(), (Texts{"万引き家族"}));
+    EXPECT_EQ(Count(), "1");
+}
+
 TEST_F(SearchWindowTest, FourDigitsTypedForATitleSwitchToTheViewingDate) {
     Command(IDM_FIND_TARGET_FIRST + kv::kTargetTitle);
     EXPECT_EQ(Caption(), "検索：題名");
