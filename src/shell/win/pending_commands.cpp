@@ -10,10 +10,6 @@ namespace kv {
 void OnPrint(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
-void OnModifyMovie(HWND, WPARAM, LPARAM) {}
-void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
-void OnUndoDelete(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
 void OnSetAliases(HWND, WPARAM, LPARAM) {}

@@ -3,6 +3,8 @@
 #include "shell/win/pending_hooks.h"
 
 #include "browse/title_index.h"
+#include "edit/movie_commands.h"
+#include "shell/win/index_window.h"
 
 namespace kv {
 
@@ -28,5 +30,11 @@ bool OfferToGenreTreeDrag(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; 
 
 // --- the image viewer ---
 void ImageViewerFollowsDisplay(bool) {}
+
+// --- the stored movie and its memo ---
+// The title index selects the movie (and has it displayed); the tool windows that follow it
+// (genre tree, calendar, person index, staff movie list, search) are not built yet.
+void ShowStoredMovieInIndex(const StoredMovie& plan) { SelectTitleSlotInList(plan.slot, plan.movie); }
+void StartNewMovieMemo(bool) {}
 
 }  // namespace kv

@@ -16,6 +16,10 @@
 #include "store/arena.h"
 
 namespace kv {
+struct StoredMovie;
+}
+
+namespace kv {
 
 // --- the person index and the staff movie list ---
 // Return in the person index, or a double click on a person there: the selected person's staff
@@ -54,5 +58,11 @@ bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
 // A movie was displayed (its record read): the viewer follows it, showing its images when the
 // movie names one and `autoShowImage` (the setting) is on, else hiding.
 void ImageViewerFollowsDisplay(bool autoShowImage);
+
+// --- MovieWindow (edit/win/movie_handlers.h) ---
+// A registered, changed or restored movie selected in the title index and shown.
+void ShowStoredMovieInIndex(const StoredMovie& plan);
+// Memo editing of a movie just registered, with the placeholder first.
+void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv
