@@ -341,6 +341,11 @@ void CALLBACK ModalScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (g_script) g_script->Tick();
 }
 
+ModalScript& ModalScript::Skip(HWND window) {
+    if (window) handled_.insert(window);
+    return *this;
+}
+
 void ModalScript::Tick() {
     // forget windows that are gone, so that a new one with a reused handle is not skipped
     for (auto it = handled_.begin(); it != handled_.end();) {

@@ -119,6 +119,8 @@ public:
     ModalScript& Click(int buttonId);
     // Records the box and presses Enter in it, as a user who accepts the default button.
     ModalScript& PressEnter();
+    // A window the script leaves alone (a modeless tool window that stays open meanwhile).
+    ModalScript& Skip(HWND window);
 
     const std::vector<SeenBox>& seen() const { return seen_; }
     bool finished() const { return next_ == steps_.size(); }

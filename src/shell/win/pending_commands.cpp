@@ -22,8 +22,6 @@ void OnGenreTree(HWND, WPARAM, LPARAM) {}
 void OnOptions(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
-void OnPersonIndex(HWND, WPARAM, LPARAM) {}
-void OnStaffMovies(HWND, WPARAM, LPARAM) {}
 void OnSearch(HWND, WPARAM, LPARAM) {}
 void OnCalendar(HWND, WPARAM, LPARAM) {}
 void OnPersonalInfo(HWND, WPARAM, LPARAM) {}
