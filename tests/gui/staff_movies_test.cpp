@@ -23,6 +23,7 @@
 #include "edit/resource_ids.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
+#include "gui/persons_fixture.h"
 #include "index/reading.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
@@ -32,17 +33,6 @@
 
 namespace kvtest {
 namespace {
-
-kv::Handle PersonNamed(const char* name) {
-    for (int s = 0; s < kv::kSlotCount; ++s) {
-        for (kv::Handle h = kv::Model.personLists[s]; h != kv::kNull; h = kv::At<kv::PersonNode>(h)->next) {
-            if (std::strcmp(kv::PersonName(kv::At<kv::PersonNode>(h)), name) == 0) return h;
-        }
-    }
-    return kv::kNull;
-}
-
-std::string Title(kv::Handle movie) { return kv::MovieTitle(kv::At<kv::MovieNode>(movie)); }
 
 // The titles of a person's movies (each once), sorted as the list sorts them.
 std::vector<std::string> MoviesOf(const std::vector<kv::Handle>& persons, int type, kv::MovieOrder order, bool reverse) {
@@ -78,26 +68,12 @@ std::vector<std::string> MenuTexts(HMENU menu) {
     return texts;
 }
 
-class StaffMoviesTest : public CatalogueWindowTest {
+class StaffMoviesTest : public PersonsWindowTest {
 protected:
     HWND ListWindow() { return kv::Pane(kv::kStaffMoviesPane).window; }
     std::vector<std::string> Rows() { return ItemTexts(ListWindow(), IDC_MOVLIST_LIST); }
-    void Command(int id) { SendMessageA(main, WM_COMMAND, MAKEWPARAM(id, 1), 0); }  // as the accelerator
     void ListCommand(int id) { SendMessageA(ListWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0); DrainMessages(); }
-    bool PersonIndexShown() { return (kv::StatusWord & kv::kStatusPersonIndex) != 0; }
 
-    // Switches to the person index and selects the person there as a click on its row does.
-    void PickPerson(kv::Handle person) {
-        if (!PersonIndexShown()) Command(IDM_PERSON_INDEX);
-        ASSERT_TRUE(PersonIndexShown());
-        kv::SelectPersonSlotInList(kv::SlotOfNames(kv::At<kv::PersonNode>(person)->names), kv::kHintFirst);
-        std::vector<std::string> rows = ItemTexts(main, IDC_TITLE_LIST);
-        const char* name = kv::PersonName(kv::At<kv::PersonNode>(person));
-        auto at = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.find(name) != std::string::npos; });
-        ASSERT_NE(at, rows.end()) << name;
-        ASSERT_TRUE(PickItem(main, IDC_TITLE_LIST, static_cast<int>(at - rows.begin())));
-        ASSERT_EQ(kv::PersonRecord.selected, person);
-    }
     // A point of the staff pane over the person's name, found by the pane's own hit test.
     bool StaffNamePoint(kv::Handle person, POINT* at) {
         RECT client;

@@ -10,7 +10,6 @@ namespace kv {
 void OnPrint(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
 void OnSetAliases(HWND, WPARAM, LPARAM) {}
 void OnDeleteAlias(HWND, WPARAM, LPARAM) {}

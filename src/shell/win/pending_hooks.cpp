@@ -9,7 +9,6 @@
 namespace kv {
 
 // --- the person index and the staff movie list ---
-void EditStaffInfoOfPerson(Handle) {}
 void ShowPersonalInfoOf(Handle) {}
 
 // --- the modeless list windows ---

@@ -7,8 +7,12 @@
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "browse/win/staff_movies_window.h"
+#include "edit/win/staff_info_dialog.h"
+#include "platform/platform.h"
 #include "resources/resource.h"
 #include "shell/win/command_handlers.h"
+#include "shell/win/movie_panes.h"
+#include "shell/win/pane_procs.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/toolbar.h"
 #include "store/model.h"
@@ -38,7 +42,40 @@ void EndTypedIndex() {
     }
 }
 
+// After a person's staff information was stored: the person index keeps its place (on the
+// person that now stands for the edited one, when that was selected), the staff movie list
+// shows what its person has now, the search runs again and the displayed movie is read again.
+void RefreshAfterPersonEdit(const StaffInfoResult& r) {
+    if (r.outcome != kStaffInfoStored) return;
+    Handle shown = StaffMovieListPerson();
+    int filter = StaffList.filter;
+    int slot = PersonRecord.slot;
+    uint32_t hint = kHintKeep;
+    if (PersonRecord.selected == r.edited && r.person != kNull) {
+        slot = SlotOfNames(At<PersonNode>(r.person)->names);
+        hint = r.person;
+    }
+    SelectPersonSlotInList(slot, hint);
+    RefreshStaffMovieList(shown, filter);
+    SearchAgain();
+    if (Handle movie = DisplayedMovie()) {
+        int source = DisplayedSourcePane();
+        DisplaySelectedMovie(movie, source >= 0 ? source : kTitleListPane);
+    }
+}
+
 }  // namespace
+
+void OnEditStaffInfo(HWND, WPARAM, LPARAM) {
+    bool persons = (StatusWord & kStatusPersonIndex) != 0;
+    EditStaffInfoOfPerson(persons ? PersonRecord.selected : StaffMenuPerson());
+}
+
+void EditStaffInfoOfPerson(Handle person) {
+    if (person == kNull || InRecovery()) return;
+    RefreshAfterPersonEdit(RunStaffInfoDialog(person));
+    if (StatusWord & kStatusFatalIo) Sys().FatalExit(1);
+}
 
 void OnPersonIndex(HWND, WPARAM, LPARAM) {
     ReleaseToolbarButton(IDM_PERSON_INDEX);

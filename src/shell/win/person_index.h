@@ -3,7 +3,8 @@
 // each kept), command 40031 (the staff movie list for the person at hand), what the person
 // index and the staff pane's names do with the list, the list windows' hooks into the main
 // window (a movie displayed, the focus after a close), and the list's part in the display of
-// a movie whose memo editing ended. The commands are declared in command_handlers.h, the
+// a movie whose memo editing ended; and the staff information (40026, and the staff pane's
+// STEDMENU) with the windows refreshed after it. The commands are declared in command_handlers.h, the
 // routines the index and the panes call in pending_hooks.h.
 #pragma once
 
