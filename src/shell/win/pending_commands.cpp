@@ -10,11 +10,7 @@ namespace kv {
 void OnPrint(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
-void OnSetAliases(HWND, WPARAM, LPARAM) {}
-void OnDeleteAlias(HWND, WPARAM, LPARAM) {}
 void OnRenameGenre(HWND, WPARAM, LPARAM) {}
-void OnEditItemNames(HWND, WPARAM, LPARAM) {}
 void OnGenreTree(HWND, WPARAM, LPARAM) {}
 
 // --- options ---
