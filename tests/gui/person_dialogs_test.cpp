@@ -55,7 +55,7 @@ TEST_F(PersonDialogsTest, AliasTiesTwoNamesAndTheStaffMovieListIncludesBoth) {
     bool takeshiListed = true;
     std::string reading, members;
     ModalScript script;
-    script.Skip(list).Then([&](HWND dialog) {
+    script.Ignore([w = list](HWND window) { return window == w; }).Then([&](HWND dialog) {
         // a name already in a group is not offered as another name
         PickItem(dialog, IDC_ALIAS_OTHER_SLOTS, SlotOf(takeshi));
         takeshiListed = RowOf(ItemTexts(dialog, IDC_ALIAS_OTHER_NAMES), "ビートたけし") >= 0;

@@ -114,7 +114,7 @@ TEST_F(StaffInfoDialogTest, TheNamesOfAnotherPersonAskAndMergeTheTwo) {
 
     int focusAfterNo = 0;
     ModalScript script;
-    script.Skip(list).Then([&](HWND dialog) {
+    script.Ignore([w = list](HWND window) { return window == w; }).Then([&](HWND dialog) {
         SetControlText(dialog, IDC_EDITSINFO_READING, "びーとたけし");
         SetControlText(dialog, IDC_EDITSINFO_NAME, "ビートたけし");
         PressButton(dialog, IDOK);  // message 37 asks: No

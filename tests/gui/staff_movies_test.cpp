@@ -268,7 +268,7 @@ TEST_F(StaffMoviesTest, ASelectionDisplaysTheMovieAndADoubleClickOpensItForChang
 
     std::string seenTitle;
     ModalScript script;
-    script.Skip(ListWindow()).Then([&](HWND dialog) {
+    script.Ignore([w = ListWindow()](HWND window) { return window == w; }).Then([&](HWND dialog) {
         seenTitle = ControlText(dialog, IDC_ADDITEM_TITLE);
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     });
@@ -287,7 +287,7 @@ TEST_F(StaffMoviesTest, ADeletedMovieLeavesTheListAndTheWindowKeepsItsPlace) {
     std::vector<std::string> rows = Rows();
     ASSERT_TRUE(PickItem(ListWindow(), IDC_MOVLIST_LIST, 0));
     ModalScript script;
-    script.Skip(ListWindow()).Click(IDYES);  // message 33: delete?
+    script.Ignore([w = ListWindow()](HWND window) { return window == w; }).Click(IDYES);  // message 33: delete?
     Command(IDM_DELETE_MOVIE);
     DrainMessages();
     EXPECT_TRUE(script.finished());

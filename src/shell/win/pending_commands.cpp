@@ -6,9 +6,6 @@
 
 namespace kv {
 
-// --- output ---
-void OnPrint(HWND, WPARAM, LPARAM) {}
-
 // --- editing ---
 void OnRenameGenre(HWND, WPARAM, LPARAM) {}
 void OnGenreTree(HWND, WPARAM, LPARAM) {}
