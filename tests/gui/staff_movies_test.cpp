@@ -312,6 +312,53 @@ TEST_F(StaffMoviesTest, ADeletedMovieLeavesTheListAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(r.top, 50);
 }
 
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+TEST_F(StaffMoviesTest, TheContextMenuSelectsTheEntryUnderItAndItsCommandsActOnIt) {
+    PickPerson(PersonNamed("志村喬"));
+    Command(IDM_STAFF_MOVIES);
+    HWND window = ListWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> rows = Rows();
+    ASSERT_GE(rows.size(), 3u);
+    HWND list = GetDlgItem(window, IDC_MOVLIST_LIST);
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+    POINT at = {item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    SetTimer(nullptr, 0, 300, CloseMenu);  // the menu's own loop runs until it is closed
+    SendMessageA(window, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    DrainMessages();
+    EXPECT_EQ(SelectedItem(window, IDC_MOVLIST_LIST), 2);
+    ASSERT_NE(kv::DisplayedMovie(), kv::kNull);
+    EXPECT_EQ(Title(kv::DisplayedMovie()), rows[2]);
+
+    // 40016 of that menu opens the entry for change, as a double click does
+    std::string seenTitle;
+    ModalScript script;
+    script.Ignore([window](HWND w) { return w == window; }).Then([&](HWND dialog) {
+        seenTitle = ControlText(dialog, IDC_ADDITEM_TITLE);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(window, WM_COMMAND, IDM_MODIFY_MOVIE, 0);
+    DrainMessages();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(seenTitle, rows[2]);
+}
+
+TEST_F(StaffMoviesTest, AListOpenWhenTheCatalogueClosesOpensAgainWithTheNext) {
+    Command(IDM_STAFF_MOVIES);
+    ASSERT_NE(ListWindow(), nullptr);
+    Open(path);  // the catalogue closes (the list with it) and opens again
+    DrainMessages();
+    EXPECT_TRUE(kv::ProfileEnv.flags & kv::kProfileStaffListOpen);
+    ASSERT_NE(ListWindow(), nullptr);
+    EXPECT_FALSE(Rows().empty());
+}
+
 using EmptyWindowTest = MainWindowTest;
 
 TEST_F(EmptyWindowTest, CtrlIWithoutMoviesOnlyReleasesTheButton) {

@@ -1,6 +1,8 @@
 // The procedure the modeless list windows share.
 #include "browse/win/list_pane.h"
 
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "base/messages.h"
@@ -57,6 +59,54 @@ void Close(PaneRecord* pane) {
     if (hasMovies && ListWindow.afterClose) ListWindow.afterClose(slot);
 }
 
+// The context menu over the list: a right click on an entry selects and displays it first;
+// from the keyboard (the point outside the window) the menu opens at the window's top-left.
+void OnContextMenu(PaneRecord* pane, LPARAM lParam) {
+    if (InRecovery() || pane->selected == kNull || !ListWindow.editMenu) return;
+    POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    RECT frame;
+    GetWindowRect(pane->window, &frame);
+    if (!PtInRect(&frame, at)) {
+        at = POINT{frame.left, frame.top};
+    } else {
+        int row = LBItemFromPt(pane->list, at, FALSE);
+        if (row >= 0 && row != static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0))) {
+            SendMessageA(pane->list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+            SendMessageA(pane->window, WM_COMMAND, MAKEWPARAM(pane->listControl, LBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(pane->list));
+        }
+    }
+    ListWindow.editMenu(pane->window, at.x, at.y);
+}
+
+// A command of the context menu: the movie commands act on the selected entry, the others
+// are the main window's.
+bool OnMenuCommand(PaneRecord* pane, int id) {
+    switch (id) {
+    case IDM_MODIFY_MOVIE:
+        OnListNotify(pane, LBN_DBLCLK);
+        return true;
+    case IDM_DELETE_MOVIE:
+        if (pane->selected != kNull && Shell.main) {
+            if (ListWindow.displayMovie) ListWindow.displayMovie(pane->selected, pane->slot);
+            SendMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
+        }
+        return true;
+    case IDM_REGISTER_MOVIE:
+    case IDM_UNDO_DELETE:
+    case IDM_EDIT_MEMO:
+    case IDM_END_MEMO_EDIT:
+    case IDM_SET_ALIASES:
+    case IDM_DELETE_ALIAS:
+    case IDM_RENAME_GENRE:
+    case IDM_EDIT_ITEM_NAMES:
+    case IDM_EDIT_STAFF_MEMO:
+        if (Shell.main) PostMessageA(Shell.main, WM_COMMAND, static_cast<WPARAM>(id), 0);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -94,6 +144,10 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
             return -1;  // the list box's own handling
         }
         return kReplyNotHandled;
+    case WM_CONTEXTMENU:
+        if (reinterpret_cast<HWND>(wParam) != pane->list) return kReplyNotHandled;
+        OnContextMenu(pane, lParam);
+        return kReplyHandled;
     case WM_NCLBUTTONDOWN:
         if (wParam == HTMENU && ModalDepth > 0) return kReplyTrue;
         return kReplyNotHandled;
@@ -107,6 +161,7 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
             Close(pane);
             return kReplyHandled;
         }
+        if (lParam == 0 && HIWORD(wParam) == 0 && OnMenuCommand(pane, id)) return kReplyHandled;
         if (id == kFocusListCommand) {
             if (pane->list) SetFocus(pane->list);
             return kReplyHandled;

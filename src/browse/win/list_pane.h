@@ -36,6 +36,9 @@ struct ListWindowHooks {
     // A list window has closed: the focus moves on (the memo, the pane whose entry is
     // displayed, or the main list with its movie displayed again).
     void (*afterClose)(int pane) = nullptr;
+    // The main menu's "編集(&E)" popup at a screen point over a list window, its items set for a
+    // movie list (an unchanged memo edit is ended first); its commands go to `owner`.
+    void (*editMenu)(HWND owner, int x, int y) = nullptr;
 };
 extern ListWindowHooks ListWindow;
 

@@ -233,7 +233,10 @@ INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
-            if (Model.movieCount > 0) ProfileEnv.flags &= static_cast<uint16_t>(~kProfileStaffListOpen);
+            // closed by the user; a catalogue that closes (the program's end too) keeps the flag,
+            // so that the list opens again with the next catalogue
+            if (Shell.catalogueLoaded && Model.movieCount > 0)
+                ProfileEnv.flags &= static_cast<uint16_t>(~kProfileStaffListOpen);
             g_refillPosted = false;
             StaffList = StaffMovieList();
         } else if (LOWORD(wParam) == IDC_MOVLIST_LIST &&

@@ -10,7 +10,10 @@
 #include "edit/win/staff_info_dialog.h"
 #include "platform/platform.h"
 #include "resources/resource.h"
+#include "edit/memo.h"
 #include "shell/win/command_handlers.h"
+#include "shell/win/memo_window.h"
+#include "shell/win/menu_update.h"
 #include "shell/win/movie_panes.h"
 #include "shell/win/pane_procs.h"
 #include "shell/win/pending_hooks.h"
@@ -137,6 +140,15 @@ bool SelectMovieInToolWindow(int pane, Handle movie) {
         return true;
     }
     return false;
+}
+
+void ShowListWindowMenu(HWND owner, int x, int y) {
+    if (!Shell.main) return;
+    // an unchanged edit ends as it would by a click elsewhere
+    if (MemoEndsOnFocusLoss()) OnEditMemo(Shell.main, IDM_EDIT_MEMO, kMemoFocusLost);
+    UpdateMenuStates(kMenuEditPopupOnly);
+    HMENU edit = GetSubMenu(GetMenu(Shell.main), 1);
+    if (edit) TrackPopupMenu(edit, TPM_RIGHTBUTTON, x, y, 0, owner, nullptr);
 }
 
 void PanesFollowReplacedMovie(Handle old, Handle now) {

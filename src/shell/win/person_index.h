@@ -19,6 +19,10 @@ namespace kv {
 // list; otherwise the pane whose entry is displayed gets the focus.
 void ListWindowClosed(int pane);
 
+// The context menu of a list window (ListWindow.editMenu): the main menu's Edit popup with its
+// items set for a movie list, its commands sent to `owner`.
+void ShowListWindowMenu(HWND owner, int x, int y);
+
 // A movie got a new node under a person edit (PersonEditNotify.movieReplaced): every pane whose
 // selected entry was the old node selects the new one.
 void PanesFollowReplacedMovie(Handle old, Handle now);

@@ -44,6 +44,7 @@ void InstallProgramHooks() {
     ListWindow.displayMovie = DisplaySelectedMovie;
     ListWindow.showPersonalInfo = ShowPersonalInfoOf;
     ListWindow.afterClose = ListWindowClosed;
+    ListWindow.editMenu = ShowListWindowMenu;
 
     PersonEditNotify.personReplaced = StaffMoviesPersonReplaced;
     PersonEditNotify.movieReplaced = PanesFollowReplacedMovie;
