@@ -19,6 +19,9 @@ void ShowListRows(HWND list, const void* entries, int count, ListRowText text, i
     if (!list) return;
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    size_t bytes = 0;
+    for (int row = 0; row < count; ++row) bytes += std::strlen(text(entries, row)) + 1;
+    SendMessageA(list, LB_INITSTORAGE, static_cast<WPARAM>(count), static_cast<LPARAM>(bytes));
     HDC dc = GetDC(list);
     HGDIOBJ old = nullptr;
     if (dc) {

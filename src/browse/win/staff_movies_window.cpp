@@ -171,9 +171,12 @@ void OpenStaffMovieList(Handle person, int filter) {
             ShowMessage(100, IDC_MOVLIST_LIST);  // ends the program
             return;
         }
+        // filled before it is shown, so that it is painted once
+        Fill(person, filter);
         ShowWindow(window, SW_SHOWNOACTIVATE);
         Shell.activePane = before;
         if (focus && IsWindow(focus)) SetFocus(focus);
+        return;
     }
     Fill(person, filter);
 }
