@@ -24,7 +24,11 @@ namespace {
 std::vector<UINT> g_commands;
 WNDPROC g_mainProc = nullptr;
 LRESULT CALLBACK WatchCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND) {
+        g_commands.push_back(LOWORD(wParam));
+        // the movie commands open their dialog and question; which command came is what counts
+        if (LOWORD(wParam) == IDM_MODIFY_MOVIE || LOWORD(wParam) == IDM_DELETE_MOVIE) return 0;
+    }
     return CallWindowProcA(g_mainProc, window, message, wParam, lParam);
 }
 

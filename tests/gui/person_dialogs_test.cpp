@@ -159,6 +159,45 @@ TEST_F(PersonDialogsTest, ARenamedStaffTypeShowsInThePanesAtOnce) {
     EXPECT_TRUE(found);
 }
 
+// Shift held while a key goes to the list, as the keyboard sends it.
+void ShiftKey(HWND list, WPARAM key) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageA(list, WM_KEYDOWN, key, 1);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+TEST_F(PersonDialogsTest, ShiftDownMovesATypeAndTheNewOrderIsStored) {
+    std::vector<std::string> before, after;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        before = ItemTexts(dialog, IDC_EDITSTYPE_NAMES);
+        PickItem(dialog, IDC_EDITSTYPE_NAMES, 0);
+        ShiftKey(GetDlgItem(dialog, IDC_EDITSTYPE_NAMES), VK_DOWN);
+        after = ItemTexts(dialog, IDC_EDITSTYPE_NAMES);
+        EXPECT_EQ(SelectedItem(dialog, IDC_EDITSTYPE_NAMES), 1);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_EDITSTYPE_TARGET)));
+        PressButton(dialog, IDOK);
+    });
+    Command(IDM_EDIT_ITEM_NAMES);
+    DrainMessages();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_GE(before.size(), 2u);
+    std::vector<std::string> expected = before;
+    std::swap(expected[0], expected[1]);
+    EXPECT_EQ(after, expected);
+
+    Open(path);
+    std::vector<std::string> stored;
+    for (kv::Handle h = kv::Model.staffTypes.head; h != kv::kNull; h = kv::At<kv::DefinitionNode>(h)->next)
+        stored.push_back(kv::At<kv::DefinitionNode>(h)->name);
+    EXPECT_EQ(stored, expected);
+}
+
 TEST_F(PersonDialogsTest, DetailItemTargetsOfferTheAttributesAndCancelAsksAfterAChange) {
     bool radiosOn = false;
     ModalScript script;

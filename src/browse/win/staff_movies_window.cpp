@@ -247,6 +247,15 @@ INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LP
             SelectStaffListRow(&StaffList, static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0)));
         }
         break;
+    case WM_NCDESTROY:
+        // destroyed without Cancel (its owner went first): the record names no window
+        if (pane->window == dialog) {
+            PaneRecord cleared;
+            cleared.slot = kStaffMoviesPane;
+            *pane = cleared;
+            if (Shell.activePane == pane) Shell.activePane = nullptr;
+        }
+        return FALSE;
     case WM_INITMENUPOPUP:
         // the menu bar's check of 逆順 follows the setting (the context menu is not this menu)
         if (!HIWORD(lParam)) SetMenuChecks(dialog);
