@@ -312,6 +312,31 @@ TEST_F(StaffMoviesTest, ADeletedMovieLeavesTheListAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(r.top, 50);
 }
 
+TEST_F(StaffMoviesTest, AMovieChangedInTheMovieDialogIsShownAnewInTheList) {
+    kv::Handle shimura = PersonNamed("志村喬");
+    PickPerson(shimura);
+    Command(IDM_STAFF_MOVIES);
+    HWND window = ListWindow();
+    ASSERT_NE(window, nullptr);
+    std::vector<std::string> rows = Rows();
+    ModalScript script;
+    script.Ignore([window](HWND w) { return w == window; }).Then([&](HWND dialog) {
+        SetControlText(dialog, IDC_ADDITEM_TITLE, rows[0] + "（改題）");
+        PressButton(dialog, IDOK);
+    });
+    DrainMessages();
+    ASSERT_TRUE(PickItem(window, IDC_MOVLIST_LIST, 0));
+    SendMessageA(window, WM_COMMAND, IDM_MODIFY_MOVIE, 0);  // the list's own menu command
+    DrainMessages();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(WindowText(window), "志村喬");
+    std::vector<std::string> now = Rows();
+    ASSERT_EQ(now.size(), rows.size());
+    EXPECT_NE(std::find(now.begin(), now.end(), rows[0] + "（改題）"), now.end());
+    EXPECT_EQ(std::find(now.begin(), now.end(), rows[0]), now.end());
+}
+
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     EndMenu();
