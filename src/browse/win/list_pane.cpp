@@ -122,7 +122,13 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return kReplyNotHandled;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) Shell.activePane = pane;
+        if (LOWORD(wParam) == WA_INACTIVE) return kReplyNotHandled;
+        Shell.activePane = pane;
+        // the search window and the calendar, reached by the keyboard, put the focus on their
+        // list when it has a selected entry
+        if (LOWORD(wParam) == WA_ACTIVE && pane->selected != kNull &&
+            (pane->slot == kSearchPane || pane->slot == kCalendarPane))
+            PostMessageA(pane->window, WM_COMMAND, kFocusListCommand, 0);
         return kReplyNotHandled;
     case WM_VKEYTOITEM:
         if (reinterpret_cast<HWND>(lParam) == pane->list) {
