@@ -170,4 +170,6 @@ void BeginNewMovieMemo(bool placeholder) {
     if (Shell.main) OnEditMemo(Shell.main, IDM_EDIT_MEMO, 0);
 }
 
+void StartNewMovieMemo(bool placeholder) { BeginNewMovieMemo(placeholder); }
+
 }  // namespace kv

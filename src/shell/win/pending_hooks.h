@@ -62,10 +62,12 @@ bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam,
 // movie names one and `autoShowImage` (the setting) is on, else hiding.
 void ImageViewerFollowsDisplay(bool autoShowImage);
 
-// --- MovieWindow (edit/win/movie_handlers.h) ---
-// A registered, changed or restored movie selected in the title index and shown.
+// --- MovieWindow (edit/win/movie_handlers.h); the main window's own, built ---
+// A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
+// a genre filter that would hide it is cleared first, and a shown person index keeps its
+// selection among the persons the movie may have added.
 void ShowStoredMovieInIndex(const StoredMovie& plan);
-// Memo editing of a movie just registered, with the placeholder first.
+// Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv

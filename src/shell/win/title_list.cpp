@@ -11,6 +11,7 @@
 #include "browse/movie_display.h"
 #include "browse/title_index.h"
 #include "edit/memo.h"
+#include "edit/movie_commands.h"
 #include "resources/resource.h"
 #include "shell/main_layout.h"
 #include "shell/win/catalogue_window.h"
@@ -238,6 +239,14 @@ void RefreshAfterDelete(bool empty, bool slotShown, Handle select) {
 void ShowRestoredMovie(Handle movie) {
     if (movie == kNull) return;
     SelectTitleSlotInList(SlotOfNames(At<MovieNode>(movie)->names), movie);
+}
+
+void ShowStoredMovieInIndex(const StoredMovie& plan) {
+    if (plan.movie == kNull) return;
+    // the user has to see what was stored, whatever the genre tree had chosen
+    if (!PassesGenreFilter(At<MovieNode>(plan.movie))) ResetGenreTreeFilter();
+    if (PersonIndexShown()) SelectPersonSlotInList(PersonRecord.slot, kHintKeep);
+    SelectTitleSlotInList(plan.slot, plan.movie);
 }
 
 }  // namespace kv
