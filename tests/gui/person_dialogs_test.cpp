@@ -133,6 +133,12 @@ TEST_F(PersonDialogsTest, ARenamedStaffTypeShowsInThePanesAtOnce) {
         SetControlText(dialog, IDC_EDITSTYPE_EDIT, "脚本");  // another type's name: message 36
         PressButton(dialog, IDC_EDITSTYPE_RENAME);
         focusAfterRefusal = FocusedControl(dialog);
+        // Esc during a rename takes the name back and keeps the dialog
+        SetControlText(dialog, IDC_EDITSTYPE_EDIT, "取り消す名前");
+        MSG esc = {GetDlgItem(dialog, IDC_EDITSTYPE_EDIT), WM_KEYDOWN, VK_ESCAPE, 1, 0, {0, 0}};
+        IsDialogMessageA(dialog, &esc);
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(ControlText(dialog, IDC_EDITSTYPE_EDIT), "監督");
         SetControlText(dialog, IDC_EDITSTYPE_EDIT, "監督者");
         PressButton(dialog, IDC_EDITSTYPE_RENAME);
         comboOffAfterChange = !IsWindowEnabled(GetDlgItem(dialog, IDC_EDITSTYPE_TARGET));

@@ -168,8 +168,8 @@ INT_PTR CALLBACK ItemNamesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
             EndDialog(dialog, IDOK);
             return TRUE;
         case IDCANCEL:
-            // Esc during a rename takes the name back; the dialog stays
-            if (lParam == 0 && RevertItemRename(&state->form)) {
+            // Esc (or Cancel) during a rename takes the name back; the dialog stays
+            if (RevertItemRename(&state->form)) {
                 Select(dialog, state, state->form.selected);
                 return TRUE;
             }
