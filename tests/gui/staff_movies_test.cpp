@@ -296,10 +296,19 @@ TEST_F(StaffMoviesTest, ADeletedMovieLeavesTheListAndTheWindowKeepsItsPlace) {
     EXPECT_EQ(ControlText(ListWindow(), IDC_MOVLIST_COUNT), std::to_string(rows.size()));
 
     // moved and closed: the place is kept, the open flag cleared; it opens there again
-    SetWindowPos(ListWindow(), nullptr, 40, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT created;
+    GetWindowRect(ListWindow(), &created);
+    int width = created.right - created.left + 60, height = created.bottom - created.top + 80;
+    SetWindowPos(ListWindow(), nullptr, 40, 50, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     DrainMessages();
     EXPECT_EQ(kv::ProfileEnv.staffList.x, 40);
     EXPECT_EQ(kv::ProfileEnv.staffList.y, 50);
+    EXPECT_EQ(kv::ProfileEnv.staffList.width, width);
+    EXPECT_EQ(kv::ProfileEnv.staffList.height, height);
+    // the list takes the room the window gained
+    RECT list;
+    GetWindowRect(GetDlgItem(ListWindow(), IDC_MOVLIST_LIST), &list);
+    EXPECT_GT(list.bottom - list.top, height / 2);
     SendMessageA(ListWindow(), WM_COMMAND, IDCANCEL, 0);
     DrainMessages();
     EXPECT_EQ(ListWindow(), nullptr);
@@ -310,6 +319,8 @@ TEST_F(StaffMoviesTest, ADeletedMovieLeavesTheListAndTheWindowKeepsItsPlace) {
     GetWindowRect(ListWindow(), &r);
     EXPECT_EQ(r.left, 40);
     EXPECT_EQ(r.top, 50);
+    EXPECT_EQ(r.right - r.left, width);
+    EXPECT_EQ(r.bottom - r.top, height);
 }
 
 TEST_F(StaffMoviesTest, AMovieChangedInTheMovieDialogIsShownAnewInTheList) {
