@@ -16,6 +16,7 @@
 #include "gui/main_window_fixture.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
+#include "shell/win/pane_procs.h"
 #include "store/model.h"
 #include "store/status.h"
 
@@ -48,6 +49,20 @@ protected:
         ASSERT_NE(at, rows.end()) << name;
         ASSERT_TRUE(PickItem(main, IDC_TITLE_LIST, static_cast<int>(at - rows.begin())));
         ASSERT_EQ(kv::PersonRecord.selected, person);
+    }
+    // A point of the staff pane over the person's name, found by the pane's own hit test.
+    bool StaffNamePoint(kv::Handle person, POINT* at) {
+        RECT client;
+        GetClientRect(kv::Pane(kv::kStaffPane).window, &client);
+        for (int y = 1; y < client.bottom; y += 2) {
+            for (int x = 1; x < client.right; x += 3) {
+                if (kv::StaffPersonAtPoint(x, y) == person) {
+                    *at = POINT{x, y};
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 };
 

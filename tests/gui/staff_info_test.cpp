@@ -150,6 +150,34 @@ TEST_F(StaffInfoDialogTest, TheNamesOfAnotherPersonAskAndMergeTheTwo) {
     EXPECT_EQ(TitlesOfPerson(takeshi), both);
 }
 
+void CALLBACK CloseMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+TEST_F(StaffInfoDialogTest, TheStaffPanesMenuEditsThePersonUnderThePointer) {
+    kv::MovieNode* m = kv::At<kv::MovieNode>(kv::DisplayedMovie());
+    ASSERT_GE(m->staffCount, 2);
+    kv::Handle person = kv::StaffPerson(m, 1);
+    HWND staff = kv::Pane(kv::kStaffPane).window;
+    POINT at;
+    ASSERT_TRUE(StaffNamePoint(person, &at));
+    ClientToScreen(staff, &at);
+    SetTimer(nullptr, 0, 300, CloseMenu);  // STEDMENU's own loop runs until it is closed
+    SendMessageA(staff, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(staff), MAKELPARAM(at.x, at.y));
+    DrainMessages();
+    std::string name;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        name = ControlText(dialog, IDC_EDITSINFO_NAME);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageA(staff, WM_COMMAND, IDM_EDIT_STAFF_INFO, 0);  // the menu's item
+    DrainMessages();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(name, kv::PersonName(kv::At<kv::PersonNode>(person)));
+}
+
 TEST_F(StaffInfoDialogTest, RefusalsShowTheirMessageAndFocusTheField) {
     kv::Handle person = PersonNamed("志村喬");
     struct Case {

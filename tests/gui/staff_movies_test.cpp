@@ -73,21 +73,6 @@ protected:
     HWND ListWindow() { return kv::Pane(kv::kStaffMoviesPane).window; }
     std::vector<std::string> Rows() { return ItemTexts(ListWindow(), IDC_MOVLIST_LIST); }
     void ListCommand(int id) { SendMessageA(ListWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0); DrainMessages(); }
-
-    // A point of the staff pane over the person's name, found by the pane's own hit test.
-    bool StaffNamePoint(kv::Handle person, POINT* at) {
-        RECT client;
-        GetClientRect(kv::Pane(kv::kStaffPane).window, &client);
-        for (int y = 1; y < client.bottom; y += 2) {
-            for (int x = 1; x < client.right; x += 3) {
-                if (kv::StaffPersonAtPoint(x, y) == person) {
-                    *at = POINT{x, y};
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
 };
 
 TEST_F(StaffMoviesTest, CtrlISwitchesToPersonsAndBackKeepingEachSelection) {
