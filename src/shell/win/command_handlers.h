@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "browse/win/search_window.h"   // OnSearch
+#include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
@@ -28,8 +29,6 @@ void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffMemo(HWND window, WPARAM wParam, LPARAM lParam);
-void OnSetAliases(HWND window, WPARAM wParam, LPARAM lParam);
-void OnDeleteAlias(HWND window, WPARAM wParam, LPARAM lParam);
 void OnRenameGenre(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 

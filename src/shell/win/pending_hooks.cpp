@@ -8,11 +8,7 @@
 namespace kv {
 
 // --- the person index and the staff movie list ---
-void OpenStaffMoviesOfSelectedPerson() {}
-void FollowSelectedPerson(Handle) {}
-void StaffNamePressed(Handle, bool) {}
-void EditStaffInfoOfPerson(Handle) {}
-void ToolWindowsAfterDelete() {}
+void ShowPersonalInfoOf(Handle) {}
 
 // --- the genre tree ---
 // Without the tree the filter word is the title index's alone.
@@ -24,9 +20,5 @@ bool OfferToGenreTreeDrag(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; 
 
 // --- the image viewer ---
 void ImageViewerFollowsDisplay(bool) {}
-
-// --- the search window's calls ---
-void ShowPersonalInfoOf(Handle) {}
-void StaffMoviesOf(Handle, int, bool) {}
 
 }  // namespace kv

@@ -36,6 +36,9 @@ void StaffNamePressed(Handle person, bool doubleClick);
 void EditStaffInfoOfPerson(Handle person);
 // A movie was deleted: an open staff movie list and calendar show what is left.
 void ToolWindowsAfterDelete();
+// A person's personal information shown (with Shift on a name, and the staff movie list's
+// command 40038).
+void ShowPersonalInfoOf(Handle person);
 
 // --- the modeless list windows ---
 // Memo editing ended and the movie came from a modeless list window (pane 6 to 10): the window
@@ -67,11 +70,9 @@ void ShowStoredMovieInIndex(const StoredMovie& plan);
 // Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
 
-// --- the search window's calls (browse/win/search_window.h) ---
-// The title index's selected movie shown again (shell/win/search_calls.cpp).
+// --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
+// The title index's selected movie shown again.
 void DisplayTitleListSelection();
-// The person's personal information shown.
-void ShowPersonalInfoOf(Handle person);
 // The staff movie list for the person and staff-type filter: refilled when open, and opened
 // when not with `open`.
 void StaffMoviesOf(Handle person, int filter, bool open);

@@ -7,6 +7,7 @@
 
 #include "base/win/shell_state.h"
 #include "browse/title_index.h"
+#include "browse/win/staff_movies_window.h"
 #include "edit/completion.h"
 #include "edit/win/completion_popup.h"
 #include "shell/win/pending_hooks.h"
@@ -52,8 +53,13 @@ void DisplayTitleListSelection() {
     if (TitleRecord.selected != kNull) DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
 }
 
-// Of the tool windows only the search window lists movies so far.
-bool SelectMovieInToolWindow(int pane, Handle movie) { return pane == kSearchPane && SelectSearchResult(movie); }
+void StaffMoviesOf(Handle person, int filter, bool open) {
+    if (open) {
+        OpenStaffMovieList(person, filter);
+    } else {
+        RefreshStaffMovieList(person, filter);
+    }
+}
 
 uint32_t SearchTargetFlags() { return SearchWindowTargetFlags(); }
 
