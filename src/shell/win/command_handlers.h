@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 

@@ -19,4 +19,8 @@ void RedisplayMovie() {}
 bool StaffPaneShowsNames() { return false; }
 void OpenStaffMoviesOfSelectedPerson() {}
 
+// --- the staff movie list (statistics) ---
+void RefillStaffMovies(Handle, int, bool) {}
+bool StaffMoviesShown(Handle*, int*) { return false; }
+
 }  // namespace kv

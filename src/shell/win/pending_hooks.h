@@ -27,4 +27,11 @@ bool StaffPaneShowsNames();
 // Return in the person index: the selected person's staff movie list with all staff types.
 void OpenStaffMoviesOfSelectedPerson();
 
+// --- the staff movie list (statistics) ---
+// The open staff movie list refilled for the person with the staff type (-1: all), its
+// include-aliases choice set first; nothing while it is closed.
+void RefillStaffMovies(Handle person, int staffType, bool includeAliases);
+// The person the open staff movie list shows and its staff type; false when it shows no one.
+bool StaffMoviesShown(Handle* person, int* staffType);
+
 }  // namespace kv

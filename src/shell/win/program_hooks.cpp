@@ -5,6 +5,7 @@
 #include "browse/title_index.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
+#include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
@@ -35,6 +36,8 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
+    // the browsing tools' windows reach the main window through these
+    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
