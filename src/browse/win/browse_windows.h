@@ -48,6 +48,11 @@ bool SelectMovieInCalendar(Handle movie);
 // A movie was deleted: the calendar shows what is left (it follows the store's changes by
 // itself; this repaints it after the main window has settled).
 void RefreshCalendarWindow();
+// What the open calendar shows and where its grid is (client coordinates); null and (0, 0)
+// while it is closed. For the window's tests and pictures.
+struct CalendarState;
+const CalendarState* ShownCalendar();
+POINT CalendarGridOrigin();
 
 // --- personal information ---
 // `fromSelection`: asked by a selection or a click on a person, which shows the window only with

@@ -452,6 +452,16 @@ void RefreshCalendarWindow() {
     if (dialog && w) Refresh(dialog, w);
 }
 
+const CalendarState* ShownCalendar() {
+    CalendarWindow* w = WindowState();
+    return w ? &w->cal : nullptr;
+}
+
+POINT CalendarGridOrigin() {
+    CalendarWindow* w = WindowState();
+    return w ? w->grid : POINT{0, 0};
+}
+
 void OnCalendar(HWND, WPARAM, LPARAM) {
     if (!Shell.catalogueLoaded || Pane(kCalendarPane).window) return;
     OpenCalendarWindow();

@@ -31,10 +31,20 @@ void FillRanking(HWND dialog, const StatisticsView& v) {
     SendMessageA(list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     char line[kStatisticsLineSize];
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list, WM_GETFONT, 0, 0)));
+    int extent = 0;
     for (int i = 0; i < v.ranking.lines; ++i) {
-        if (FormatRankingLine(v.ranking, i, line, sizeof line) == 0) break;
+        int length = FormatRankingLine(v.ranking, i, line, sizeof line);
+        if (length == 0) break;
         SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
+        SIZE size{};
+        if (GetTextExtentPoint32A(dc, line, length, &size) && size.cx > extent) extent = size.cx;
     }
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    // long names scroll sideways
+    SendMessageA(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent + 4), 0);
     SendMessageA(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
