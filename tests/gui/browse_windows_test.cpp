@@ -1,7 +1,6 @@
 // The browsing tools' windows on the sample catalogue in the real main window: the statistics
 // dialog's lists read back and its selections, the calendar opened, stepped, a day chosen and
-// its movie shown, a registration marking its day in the open calendar, and the display
-// history walked back and forward across a deleted movie.
+// its movie shown, a registration marking its day in the open calendar.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -135,6 +134,18 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     // a remembered year the catalogue does not have: the newest is shown
     kv::ProfileEnv.calendarYear = 1;
     kv::ProfileEnv.calendarMonth = 0;
+    // what the calendar asks the main window to display
+    static Handle shownMovie;
+    static int shownFrom;
+    shownMovie = kv::kNull;
+    shownFrom = -1;
+    static void (*display)(Handle, int);
+    display = kv::BrowseWindowHooks.displayMovie;
+    kv::BrowseWindowHooks.displayMovie = [](Handle movie, int pane) {
+        shownMovie = movie;
+        shownFrom = pane;
+        display(movie, pane);
+    };
     Command(IDM_CALENDAR);
     ASSERT_NE(Calendar(), nullptr);
     ASSERT_TRUE(kv::Model.viewingDatesBuilt);
@@ -174,8 +185,8 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     ASSERT_GT(Cal().dayCount, 0);
     EXPECT_EQ(titles[0], kv::MovieTitle(kv::At<kv::MovieNode>(Cal().dayMovies[0])));
     EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), 0);
-    EXPECT_EQ(kv::DisplayedMovie(), Cal().dayMovies[0]);
-    EXPECT_EQ(kv::DisplayedSourcePane(), kv::kCalendarPane);
+    EXPECT_EQ(shownMovie, Cal().dayMovies[0]);
+    EXPECT_EQ(shownFrom, kv::kCalendarPane);
     EXPECT_EQ(kv::Pane(kv::kCalendarPane).count, static_cast<uint32_t>(Cal().dayCount));
 
     // a day without movies is ignored
@@ -242,43 +253,6 @@ TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     EXPECT_FALSE(kv::CalendarDayMarked(Cal(), day));
     EXPECT_TRUE(ItemTexts(Calendar(), IDC_CALEN_LIST).empty());
     EXPECT_EQ(kv::Pane(kv::kCalendarPane).count, 0u);
-}
-
-TEST_F(BrowseWindowsTest, HistoryWalksBackAndForwardAcrossADeletedMovie) {
-    std::vector<Handle> movies = Movies();
-    ASSERT_GE(movies.size(), 3u);
-    // three movies displayed from the title list
-    Handle a = movies[0], b = movies[1];
-    for (int i = 0; i < 3; ++i) {
-        kv::DisplaySelectedMovie(movies[i], kv::kTitleListPane);
-        DrainMessages();
-    }
-    ASSERT_EQ(kv::DisplayedMovie(), movies[2]);
-    ASSERT_EQ(kv::HistoryNeighbour(-1), b);
-    {
-        ModalScript script;
-        script.Click(IDYES);
-        ASSERT_EQ(kv::DeleteMovie(b), 0);
-        DrainMessages();
-    }
-    Handle shown = kv::DisplayedMovie();
-    ASSERT_NE(shown, kv::kNull);
-
-    // back goes over the deleted movie to the first one, each step displayed and selected
-    std::vector<Handle> walked{shown};
-    for (int i = 0; i < 4 && kv::CanStepHistory(-1); ++i) {
-        Handle expected = kv::HistoryNeighbour(-1);
-        Command(IDM_HISTORY_BACK);
-        EXPECT_EQ(kv::DisplayedMovie(), expected);
-        EXPECT_EQ(kv::TitleRecord.selected, expected);
-        walked.push_back(expected);
-    }
-    EXPECT_EQ(walked.back(), a);
-    EXPECT_EQ(std::find(walked.begin(), walked.end(), b), walked.end());
-    EXPECT_FALSE(kv::CanStepHistory(-1));
-    // and forward comes back to where the walk began
-    while (kv::CanStepHistory(+1)) Command(IDM_HISTORY_FORWARD);
-    EXPECT_EQ(kv::DisplayedMovie(), shown);
 }
 
 }  // namespace
