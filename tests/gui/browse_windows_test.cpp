@@ -1,6 +1,7 @@
 // The browsing tools' windows on the sample catalogue in the real main window: the statistics
 // dialog's lists read back and its selections, the calendar opened, stepped, a day chosen and
-// its movie shown, a registration marking its day in the open calendar.
+// its movie shown, a registration marking its day in the open calendar; the personal
+// information pop-up; the multi-level index; window switching.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -12,7 +13,9 @@
 #include "base/win/shell_state.h"
 #include "browse/calendar.h"
 #include "browse/history.h"
+#include "browse/index_grid.h"
 #include "browse/movie_display.h"
+#include "browse/personal_info.h"
 #include "browse/resource_ids.h"
 #include "browse/statistics.h"
 #include "browse/title_index.h"
@@ -25,6 +28,7 @@
 #include "shell/win/pending_hooks.h"
 #include "store/format.h"
 #include "store/model.h"
+#include "store/status.h"
 #include "store/writer.h"
 #include "support/reading_key.h"
 
@@ -253,6 +257,103 @@ TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     EXPECT_FALSE(kv::CalendarDayMarked(Cal(), day));
     EXPECT_TRUE(ItemTexts(Calendar(), IDC_CALEN_LIST).empty());
     EXPECT_EQ(kv::Pane(kv::kCalendarPane).count, 0u);
+}
+
+
+// A person of the sample whose personal information is (or is not) empty.
+Handle PersonWithInfo(bool wanted) {
+    static char text[kv::kPersonalInfoSize];
+    for (int s = 0; s < kv::kSlotCount; ++s) {
+        for (Handle h = kv::Model.personLists[s]; h != kv::kNull; h = kv::At<kv::PersonNode>(h)->next) {
+            if (kv::FormatPersonalInfo(h, text, sizeof text) != 0) continue;
+            if ((std::string(text) != "個人情報はありません") == wanted) return h;
+        }
+    }
+    return kv::kNull;
+}
+
+TEST_F(BrowseWindowsTest, PersonalInformationPopUp) {
+    for (bool withInfo : {true, false}) {
+        SCOPED_TRACE(withInfo ? "with information" : "without");
+        Handle person = PersonWithInfo(withInfo);
+        ASSERT_NE(person, kv::kNull);
+        char expected[kv::kPersonalInfoSize];
+        ASSERT_EQ(kv::FormatPersonalInfo(person, expected, sizeof expected), 0);
+        std::string caption, text;
+        HWND popup = nullptr;
+        ModalScript script;
+        script.Then([&](HWND d) {
+            popup = d;
+            caption = WindowText(d);
+            text = ControlText(d, IDC_PERSONAL_TEXT);
+            ClickButton(d, IDCANCEL);
+        });
+        EXPECT_TRUE(kv::ShowPersonalInfo(person, false));
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(caption, kv::PersonName(kv::At<kv::PersonNode>(person)));
+        EXPECT_EQ(text, expected);
+        if (!withInfo) EXPECT_EQ(text, "個人情報はありません");
+        EXPECT_EQ(GetWindow(popup, GW_OWNER), nullptr);
+    }
+    // a selection without the Shift key shows nothing and leaves the request to the caller
+    ModalScript none;
+    EXPECT_FALSE(kv::ShowPersonalInfo(PersonWithInfo(true), true));
+    EXPECT_EQ(none.unexpected(), 0);
+}
+
+TEST_F(BrowseWindowsTest, ThePopUpClosesWhenAnotherWindowIsActivated) {
+    Handle person = PersonWithInfo(true);
+    ASSERT_NE(person, kv::kNull);
+    bool shown = false;
+    ModalScript script(10);
+    script.Then([&](HWND d) {
+        shown = IsWindowVisible(d) != FALSE;
+        SetActiveWindow(main);  // as a click on the main window does
+    });
+    EXPECT_TRUE(kv::ShowPersonalInfo(person, false));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(script.watchdogFired());
+    EXPECT_EQ(script.unexpected(), 0);
+}
+
+TEST_F(BrowseWindowsTest, MultiLevelIndexSwitchesTheTypedCellsOnAndOff) {
+    ASSERT_NE(kv::IndexLetters[0], 0) << "the open selected a slot";
+    HMENU menu = GetMenu(main);
+    Command(IDM_MULTI_LEVEL_INDEX);
+    EXPECT_TRUE(kv::StatusWord & kv::kStatusTypedIndex);
+    EXPECT_TRUE(GetMenuState(menu, IDM_MULTI_LEVEL_INDEX, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(std::string(kv::KanaGrid + 2 * 47, 6), "をんー");
+    Command(IDM_MULTI_LEVEL_INDEX);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusTypedIndex);
+    EXPECT_FALSE(GetMenuState(menu, IDM_MULTI_LEVEL_INDEX, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_EQ(std::string(kv::KanaGrid + 2 * 47, 6), "      ");
+    // with no slot letter the command only ends the mode
+    kv::IndexLetters[0] = 0;
+    Command(IDM_MULTI_LEVEL_INDEX);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusTypedIndex);
+}
+
+TEST_F(BrowseWindowsTest, WindowSwitchingGoesToTheNextPaneThatTakesIt) {
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    // from the memo pane with the staff pane hidden: the title index list comes next
+    ShowWindow(kv::Pane(kv::kStaffPane).window, SW_HIDE);
+    kv::Shell.activePane = &kv::Pane(kv::kMemoPane);
+    Command(IDM_SWITCH_WINDOW);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kTitleListPane));
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusNoHistory);
+    // then, past the panes that do not exist, the calendar's list
+    Command(IDM_SWITCH_WINDOW);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kCalendarPane));
+    EXPECT_EQ(GetFocus(), kv::Pane(kv::kCalendarPane).list);
+    // and round from the last slot to the title pane
+    Command(IDM_SWITCH_WINDOW);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kTitlePane));
+    // the staff pane is passed while hidden, taken when shown
+    kv::Shell.activePane = &kv::Pane(kv::kInfoPane);
+    ShowWindow(kv::Pane(kv::kStaffPane).window, SW_SHOW);
+    Command(IDM_SWITCH_WINDOW);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kStaffPane));
 }
 
 }  // namespace
