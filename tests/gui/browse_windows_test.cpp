@@ -216,6 +216,20 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     EXPECT_FALSE(kv::ProfileEnv.flags & kv::kProfileCalendarOpen);
 }
 
+TEST_F(BrowseWindowsTest, ACalendarOpenWhenTheCatalogueClosesOpensAgainWithTheNext) {
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    HWND first = Calendar();
+    Open(path);
+    DrainMessages();
+    ASSERT_NE(Calendar(), nullptr);
+    EXPECT_NE(Calendar(), first);
+    EXPECT_TRUE(kv::Model.viewingDatesBuilt);
+    EXPECT_TRUE(kv::ProfileEnv.flags & kv::kProfileCalendarOpen);
+    uint16_t years[64];
+    EXPECT_EQ(ItemTexts(Calendar(), IDC_CALEN_YEAR).size(), static_cast<size_t>(kv::CalendarYears(years, 64)));
+}
+
 TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     kv::ProfileEnv.calendarYear = 1;
     kv::ProfileEnv.calendarMonth = 0;

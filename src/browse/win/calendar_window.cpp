@@ -276,7 +276,10 @@ BOOL InitCalendar(HWND dialog, CalendarWindow* w) {
 
 void Close(HWND dialog, CalendarWindow* w) {
     UnsubscribeStoreChanges(Observe);
-    if (Model.movieCount > 0) ProfileEnv.flags &= static_cast<uint16_t>(~kProfileCalendarOpen);
+    // Closed by the user it stays closed next time; closed with the catalogue (which clears
+    // `catalogue loaded` first, also at the program's end) it opens again with the next one.
+    if (Model.movieCount > 0 && Shell.catalogueLoaded)
+        ProfileEnv.flags &= static_cast<uint16_t>(~kProfileCalendarOpen);
     FreeViewingDateIndex();
     w->cal.year = w->cal.month = kNull;
     w->cal.dayCount = 0;
