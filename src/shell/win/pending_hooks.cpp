@@ -2,6 +2,9 @@
 // shown) until the code that owns it replaces its routine here with the real one.
 #include "shell/win/pending_hooks.h"
 
+#include "edit/movie_commands.h"
+#include "shell/win/index_window.h"
+
 namespace kv {
 
 // --- StoreNotify ---
@@ -22,5 +25,12 @@ void OpenStaffMoviesOfSelectedPerson() {}
 // --- the staff movie list (statistics) ---
 void RefillStaffMovies(Handle, int, bool) {}
 bool StaffMoviesShown(Handle*, int*) { return false; }
+
+// --- the stored movie and its memo ---
+// The title index selects the movie (and has it displayed); the calendar follows the store's
+// changes by itself; the other tool windows that follow it (genre tree, person index, staff
+// movie list, search) are not built yet.
+void ShowStoredMovieInIndex(const StoredMovie& plan) { SelectTitleSlotInList(plan.slot, plan.movie); }
+void StartNewMovieMemo(bool) {}
 
 }  // namespace kv

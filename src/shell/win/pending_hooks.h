@@ -9,6 +9,10 @@
 #include "store/arena.h"
 
 namespace kv {
+struct StoredMovie;
+}
+
+namespace kv {
 
 // --- StoreNotify ---
 void ShowFirstMovie();                      // the title list shown and focused
@@ -33,5 +37,11 @@ void OpenStaffMoviesOfSelectedPerson();
 void RefillStaffMovies(Handle person, int staffType, bool includeAliases);
 // The person the open staff movie list shows and its staff type; false when it shows no one.
 bool StaffMoviesShown(Handle* person, int* staffType);
+
+// --- MovieWindow (edit/win/movie_handlers.h) ---
+// A registered, changed or restored movie selected in the title index and shown.
+void ShowStoredMovieInIndex(const StoredMovie& plan);
+// Memo editing of a movie just registered, with the placeholder first.
+void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv
