@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "browse/title_index.h"
 #include "browse/win/browse_windows.h"
 #include "edit/movie_commands.h"
+#include "edit/resource_ids.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
 #include "index/dates.h"
@@ -36,6 +38,9 @@ namespace kvtest {
 namespace {
 
 using kv::Handle;
+
+// The open calendar is a dialog of this thread too: the scripts leave it alone.
+bool IsCalendar(HWND window) { return window == kv::Pane(kv::kCalendarPane).window; }
 
 class BrowseWindowsTest : public CatalogueWindowTest {
 protected:
@@ -230,6 +235,36 @@ TEST_F(BrowseWindowsTest, ACalendarOpenWhenTheCatalogueClosesOpensAgainWithTheNe
     EXPECT_EQ(ItemTexts(Calendar(), IDC_CALEN_YEAR).size(), static_cast<size_t>(kv::CalendarYears(years, 64)));
 }
 
+TEST_F(BrowseWindowsTest, RegisteringThroughTheMovieDialogMarksTheDayInTheOpenCalendar) {
+    kv::ProfileEnv.calendarYear = 1;
+    kv::ProfileEnv.calendarMonth = 0;
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    uint16_t year = Cal().chosenYear, month = Cal().chosenMonth;
+    int day = 0;
+    for (int d = 1; d <= Cal().days && !day; ++d) day = kv::CalendarDayMarked(Cal(), d) ? 0 : d;
+    ASSERT_GT(day, 0);
+    char date[16];
+    std::snprintf(date, sizeof date, "%d.%d.%d", year, month, day);
+    ModalScript script;
+    script.Ignore(IsCalendar).Then([&](HWND dialog) {
+        SetControlText(dialog, IDC_ADDITEM_TITLE, "暦の映画");
+        SetControlText(dialog, IDC_ADDITEM_READING, "こよみのえいが");
+        SetControlText(dialog, IDC_ADDITEM_VIEWING_DATE, date);
+        EXPECT_TRUE(PressButton(dialog, IDOK));
+    });
+    Command(IDM_REGISTER_MOVIE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    ASSERT_EQ(kv::Model.movieCount, 63u);
+    ASSERT_NE(kv::ShownCalendar(), nullptr);
+    EXPECT_EQ(Cal().chosenYear, year);
+    EXPECT_EQ(Cal().chosenMonth, month);
+    EXPECT_TRUE(kv::CalendarDayMarked(Cal(), day));
+    ClickDay(day);
+    EXPECT_EQ(ItemTexts(Calendar(), IDC_CALEN_LIST), std::vector<std::string>{"暦の映画"});
+}
+
 TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     kv::ProfileEnv.calendarYear = 1;
     kv::ProfileEnv.calendarMonth = 0;
@@ -265,7 +300,7 @@ TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
 
     // deleting it unmarks the day again and empties the list
     ModalScript script;
-    script.Click(IDYES);
+    script.Ignore(IsCalendar).Click(IDYES);
     EXPECT_EQ(kv::DeleteMovie(stored.movie), 0);
     DrainMessages();
     EXPECT_FALSE(kv::CalendarDayMarked(Cal(), day));
