@@ -196,6 +196,19 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), 0);
     EXPECT_EQ(shownMovie, Cal().dayMovies[0]);
     EXPECT_EQ(shownFrom, kv::kCalendarPane);
+    EXPECT_EQ(kv::DisplayedMovie(), Cal().dayMovies[0]);
+    EXPECT_EQ(kv::DisplayedSourcePane(), kv::kCalendarPane);
+
+    // back in the history from another movie: the calendar, which lists it, shows it again
+    Handle fromCalendar = Cal().dayMovies[0];
+    std::vector<Handle> all = Movies();
+    Handle other = all[0] == fromCalendar ? all[1] : all[0];
+    kv::DisplaySelectedMovie(other, kv::kTitleListPane);
+    SendDlgItemMessageA(Calendar(), IDC_CALEN_LIST, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    Command(IDM_HISTORY_BACK);
+    EXPECT_EQ(kv::DisplayedMovie(), fromCalendar);
+    EXPECT_EQ(kv::DisplayedSourcePane(), kv::kCalendarPane);
+    EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), 0);
     EXPECT_EQ(kv::Pane(kv::kCalendarPane).count, static_cast<uint32_t>(Cal().dayCount));
 
     // a day without movies is ignored
@@ -386,10 +399,19 @@ TEST_F(BrowseWindowsTest, WindowSwitchingGoesToTheNextPaneThatTakesIt) {
     Command(IDM_CALENDAR);
     ASSERT_NE(Calendar(), nullptr);
     // from the memo pane with the staff pane hidden: the title index list comes next
+    // (another movie displayed first: the switch shows the list's selection again, unrecorded)
+    ASSERT_NE(kv::TitleRecord.selected, kv::kNull);
+    std::vector<Handle> all = Movies();
+    Handle other = all[0] == kv::TitleRecord.selected ? all[1] : all[0];
+    kv::DisplaySelectedMovie(other, kv::kTitleListPane);
+    kv::DisplayHistoryRing before = kv::DisplayHistory;
     ShowWindow(kv::Pane(kv::kStaffPane).window, SW_HIDE);
     kv::Shell.activePane = &kv::Pane(kv::kMemoPane);
     Command(IDM_SWITCH_WINDOW);
     EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kTitleListPane));
+    EXPECT_EQ(kv::DisplayedMovie(), kv::TitleRecord.selected);
+    EXPECT_EQ(kv::DisplayHistory.newest, before.newest);
+    EXPECT_EQ(kv::DisplayHistory.entries[before.newest], other);
     EXPECT_FALSE(kv::StatusWord & kv::kStatusNoHistory);
     // then, past the panes that do not exist, the calendar's list
     Command(IDM_SWITCH_WINDOW);
@@ -403,6 +425,44 @@ TEST_F(BrowseWindowsTest, WindowSwitchingGoesToTheNextPaneThatTakesIt) {
     ShowWindow(kv::Pane(kv::kStaffPane).window, SW_SHOW);
     Command(IDM_SWITCH_WINDOW);
     EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kStaffPane));
+}
+
+TEST_F(BrowseWindowsTest, HistoryWalksBackAndForwardAcrossADeletedMovie) {
+    std::vector<Handle> movies = Movies();
+    ASSERT_GE(movies.size(), 3u);
+    // three movies displayed from the title list
+    Handle a = movies[0], b = movies[1];
+    kv::ClearHistory();  // the open displayed a movie too
+    for (int i = 0; i < 3; ++i) {
+        kv::DisplaySelectedMovie(movies[i], kv::kTitleListPane);
+        DrainMessages();
+    }
+    ASSERT_EQ(kv::DisplayedMovie(), movies[2]);
+    ASSERT_EQ(kv::HistoryNeighbour(-1), b);
+    {
+        ModalScript script;
+        script.Click(IDYES);
+        ASSERT_EQ(kv::DeleteMovie(b), 0) << (script.seen().empty() ? "" : script.seen()[0].text);
+        DrainMessages();
+    }
+    Handle shown = kv::DisplayedMovie();
+    ASSERT_NE(shown, kv::kNull);
+
+    // back goes over the deleted movie to the first one, each step displayed and selected
+    std::vector<Handle> walked{shown};
+    for (int i = 0; i < 4 && kv::CanStepHistory(-1); ++i) {
+        Handle expected = kv::HistoryNeighbour(-1);
+        Command(IDM_HISTORY_BACK);
+        EXPECT_EQ(kv::DisplayedMovie(), expected);
+        EXPECT_EQ(kv::TitleRecord.selected, expected);
+        walked.push_back(expected);
+    }
+    EXPECT_EQ(walked.back(), a);
+    EXPECT_EQ(std::find(walked.begin(), walked.end(), b), walked.end());
+    EXPECT_FALSE(kv::CanStepHistory(-1));
+    // and forward comes back to where the walk began
+    while (kv::CanStepHistory(+1)) Command(IDM_HISTORY_FORWARD);
+    EXPECT_EQ(kv::DisplayedMovie(), shown);
 }
 
 }  // namespace

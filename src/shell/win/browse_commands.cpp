@@ -72,10 +72,7 @@ void WalkHistoryTo(int direction, unsigned command) {
         SendMessageA(pane.list, LB_SETCURSEL, step.entry, 0);
         SendListSelection(pane);
     } else {
-        if (!step.passesGenreFilter && Pane(kGenreTreePane).window) {
-            GenreFilter = 0;
-            UpdateIndexCaption();
-        }
+        if (!step.passesGenreFilter && Pane(kGenreTreePane).window) ResetGenreTreeFilter();
         if (StatusWord & kStatusTypedIndex) EndMultiLevelIndex();
         SelectTitleSlotInList(step.slot, step.movie);
     }
@@ -121,6 +118,7 @@ void OnMultiLevelIndex(HWND, WPARAM, LPARAM) {
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_ALPHABET_GRID, TRUE);
     SetTypedGridCells(true);
     RedrawIndexGrid();
+    DrawTypedLetters(false);
 }
 
 void OnHistoryBack(HWND, WPARAM, LPARAM) { WalkHistoryTo(-1, IDM_HISTORY_BACK); }
