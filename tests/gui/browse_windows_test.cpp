@@ -363,6 +363,29 @@ TEST_F(BrowseWindowsTest, PersonalInformationPopUp) {
     EXPECT_EQ(none.unexpected(), 0);
 }
 
+TEST_F(BrowseWindowsTest, Command40038ShowsThePersonIndexSelection) {
+    Handle person = PersonWithInfo(true);
+    ASSERT_NE(person, kv::kNull);
+    kv::PersonRecord.selected = person;
+    {
+        // in the title index it does nothing
+        ModalScript none;
+        Command(IDM_PERSONAL_INFO);
+        EXPECT_EQ(none.unexpected(), 0);
+    }
+    kv::StatusWord |= kv::kStatusPersonIndex;
+    std::string caption;
+    ModalScript script;
+    script.Then([&](HWND d) {
+        caption = WindowText(d);
+        ClickButton(d, IDOK);
+    });
+    Command(IDM_PERSONAL_INFO);
+    kv::StatusWord &= ~kv::kStatusPersonIndex;
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(caption, kv::PersonName(kv::At<kv::PersonNode>(person)));
+}
+
 TEST_F(BrowseWindowsTest, ThePopUpClosesWhenAnotherWindowIsActivated) {
     Handle person = PersonWithInfo(true);
     ASSERT_NE(person, kv::kNull);
