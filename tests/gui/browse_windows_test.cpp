@@ -293,12 +293,12 @@ TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     }
     ASSERT_GT(day, 0) << "every day of the month has movies";
     std::string key = kv::Key("かれんだーてすと");
-    kv::MovieSpec spec;
-    spec.reading = key.c_str();
-    spec.title = "カレンダーテスト";
-    spec.date = kv::PackDate(year, month, day);
-    spec.yearCountry = "2001/日本";
-    uint32_t length = kv::BuildMovieRecord(kv::MovieRecordBuffer, sizeof kv::MovieRecordBuffer, spec);
+    kv::MovieSpec record;
+    record.reading = key.c_str();
+    record.title = "カレンダーテスト";
+    record.date = kv::PackDate(year, month, day);
+    record.yearCountry = "2001/日本";
+    uint32_t length = kv::BuildMovieRecord(kv::MovieRecordBuffer, sizeof kv::MovieRecordBuffer, record);
     ASSERT_GT(length, 0u);
     kv::StoredMovie stored = kv::StoreRegisteredMovie(length);
     ASSERT_NE(stored.movie, kv::kNull);
