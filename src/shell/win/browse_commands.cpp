@@ -1,7 +1,8 @@
 // The main window's browsing aids: the display history walked back and forward (40039, 40040),
 // window switching (40036), the multi-level index (40059) and personal information of the
-// person index's selection (40038); and the routines the browsing tools' windows call back into
-// the main window through BrowseWindowHooks.
+// person index's selection (40038); the routines the browsing tools' windows call back into the
+// main window through BrowseWindowHooks; and the personal information that the person index,
+// the staff pane and the staff movie list ask for (ShowPersonalInfoOf).
 #include "shell/win/browse_commands.h"
 
 #include <windows.h>
@@ -11,9 +12,12 @@
 
 #include "base/win/shell_state.h"
 #include "browse/history.h"
+#include "base/win/saved_windows.h"
 #include "browse/index_grid.h"
+#include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "browse/win/browse_windows.h"
+#include "browse/win/staff_movies_window.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
 #include "shell/win/pending_hooks.h"
@@ -93,6 +97,21 @@ bool AcceptsSwitch(const PaneRecord& pane) {
     }
 }
 
+// The statistics dialog's requests to the staff movie list: its include-aliases choice set
+// (with the menu's radio items), then a refill for the person and type; nothing while closed.
+void RefillStaffMovies(Handle person, int staffType, bool includeAliases) {
+    if (!StaffMovieListOpen()) return;
+    if (HWND window = Pane(kStaffMoviesPane).window) SetIncludeAliases(GetMenu(window), includeAliases);
+    RefreshStaffMovieList(person, staffType == kAllStaffTypes ? kAllTypes : staffType);
+}
+
+bool StaffMoviesShown(Handle* person, int* staffType) {
+    if (!StaffMovieListOpen() || StaffMovieListPerson() == kNull) return false;
+    *person = StaffMovieListPerson();
+    *staffType = StaffList.filter;
+    return true;
+}
+
 void RedisplayMainSelection() {
     if (!(StatusWord & kStatusPersonIndex) && TitleRecord.selected != kNull)
         DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
@@ -150,6 +169,8 @@ void OnPersonalInfo(HWND, WPARAM, LPARAM) {
     if (!(StatusWord & kStatusPersonIndex) || PersonRecord.selected == kNull) return;
     ShowPersonalInfo(PersonRecord.selected, false);
 }
+
+void ShowPersonalInfoOf(Handle person) { ShowPersonalInfo(person, false); }
 
 void InstallBrowseWindowHooks() {
     BrowseWindowHooks.displayMovie = DisplaySelectedMovie;

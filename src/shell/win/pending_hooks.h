@@ -36,13 +36,9 @@ void StaffNamePressed(Handle person, bool doubleClick);
 void EditStaffInfoOfPerson(Handle person);
 // A movie was deleted: an open staff movie list and calendar show what is left.
 void ToolWindowsAfterDelete();
-
-// --- the staff movie list (statistics) ---
-// The open staff movie list refilled for the person with the staff type (-1: all), its
-// include-aliases choice set first; nothing while it is closed.
-void RefillStaffMovies(Handle person, int staffType, bool includeAliases);
-// The person the open staff movie list shows and its staff type; false when it shows no one.
-bool StaffMoviesShown(Handle* person, int* staffType);
+// A person's personal information shown (with Shift on a name, and the staff movie list's
+// command 40038).
+void ShowPersonalInfoOf(Handle person);
 
 // --- the modeless list windows ---
 // Memo editing ended and the movie came from a modeless list window (pane 6 to 10): the window
