@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
+#include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise

@@ -131,6 +131,7 @@ void StaffNamePressed(Handle person, bool doubleClick) {
 void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffList.filter); }
 
 bool SelectMovieInToolWindow(int pane, Handle movie) {
+    if (pane == kCalendarPane) return SelectMovieInCalendar(movie);
     if (pane != kStaffMoviesPane || !StaffMovieListOpen()) return false;
     for (int row = 0; row < StaffList.count; ++row) {
         if (StaffList.movies[row] != movie) continue;
