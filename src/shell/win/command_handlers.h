@@ -7,6 +7,7 @@
 
 #include "browse/win/search_window.h"   // OnSearch
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
+#include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise

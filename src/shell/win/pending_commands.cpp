@@ -14,13 +14,6 @@ void OnGenreTree(HWND, WPARAM, LPARAM) {}
 void OnOptions(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
-void OnCalendar(HWND, WPARAM, LPARAM) {}
-void OnPersonalInfo(HWND, WPARAM, LPARAM) {}
-void OnStatistics(HWND, WPARAM, LPARAM) {}
-void OnMultiLevelIndex(HWND, WPARAM, LPARAM) {}
-void OnHistoryBack(HWND, WPARAM, LPARAM) {}
-void OnHistoryForward(HWND, WPARAM, LPARAM) {}
-void OnSwitchWindow(HWND, WPARAM, LPARAM) {}
 
 // --- images ---
 void OnAttachedImage(HWND, WPARAM, LPARAM) {}

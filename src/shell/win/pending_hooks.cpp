@@ -8,7 +8,7 @@
 namespace kv {
 
 // --- the person index and the staff movie list ---
-void ShowPersonalInfoOf(Handle) {}
+
 
 // --- the genre tree ---
 // Without the tree the filter word is the title index's alone.

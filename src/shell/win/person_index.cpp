@@ -133,6 +133,7 @@ void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), St
 
 bool SelectMovieInToolWindow(int pane, Handle movie) {
     if (pane == kSearchPane) return SelectSearchResult(movie);
+    if (pane == kCalendarPane) return SelectMovieInCalendar(movie);
     if (pane != kStaffMoviesPane || !StaffMovieListOpen()) return false;
     for (int row = 0; row < StaffList.count; ++row) {
         if (StaffList.movies[row] != movie) continue;

@@ -10,6 +10,7 @@
 #include "edit/win/movie_handlers.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
+#include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/person_index.h"
@@ -60,6 +61,8 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
+    // the browsing tools' windows reach the main window through these
+    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
