@@ -16,6 +16,7 @@
 #include "browse/calendar.h"
 #include "browse/movie_display.h"
 #include "browse/resource_ids.h"
+#include "browse/search_targets.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "browse/win/staff_movies_window.h"
@@ -331,6 +332,54 @@ void PrintSamplePage() {
     std::fflush(stdout);
 }
 
+// Handles what is waiting (the search window posts its first target to itself).
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The search window opened over the displayed film, its target chosen.
+HWND OpenSearchWindow(int target) {
+    if (!OpenSample() || !DisplaySample("七人の侍")) return nullptr;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_SEARCH, 0);
+    Pump();
+    HWND find = kv::Pane(kv::kSearchPane).window;
+    if (find) SendMessageA(find, WM_COMMAND, IDM_FIND_TARGET_FIRST + target, 0);
+    return find;
+}
+
+// A memo word searched: the hits listed with their count.
+void ShowSearchWindow() {
+    HWND find = OpenSearchWindow(kv::kTargetMemo);
+    if (!find) return;
+    SetDlgItemTextA(find, IDC_FIND_WORD, "映画");
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
+// 共演共作 in the wide window: two searchers picked by name completion and their films.
+void ShowCoStaffSearch() {
+    HWND find = OpenSearchWindow(kv::kTargetCoStaff);
+    if (!find) return;
+    HWND word = GetDlgItem(find, IDC_FIND_WORD);
+    for (const char* reading : {"クロサワ", "ミフネ"}) {
+        SetFocus(word);
+        SetWindowTextA(word, reading);
+        SendMessageA(find, WM_COMMAND, IDOK, 0);                   // the first person offered
+        SendMessageA(find, WM_COMMAND, IDC_FIND_ADD_SEARCHER, 0);  // 検索者追加
+        Pump();
+    }
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
 // The statistics dialog over the sample catalogue.
 void ShowStatistics() {
     static std::string sample = MakeSample();
@@ -393,6 +442,8 @@ const Screen kScreens[] = {
     {"person_index", ShowPersonIndex, true},
     {"movlist", ShowStaffMovieList, true},
     {"editsinfo", ShowStaffInfo, true},
+    {"find", ShowSearchWindow, false},
+    {"find_costaff", ShowCoStaffSearch, false},
 };
 
 }  // namespace

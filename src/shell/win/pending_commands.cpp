@@ -14,7 +14,6 @@ void OnGenreTree(HWND, WPARAM, LPARAM) {}
 void OnOptions(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
-void OnSearch(HWND, WPARAM, LPARAM) {}
 
 // --- images ---
 void OnAttachedImage(HWND, WPARAM, LPARAM) {}

@@ -10,10 +10,6 @@ namespace kv {
 // --- the person index and the staff movie list ---
 
 
-// --- the modeless list windows ---
-uint32_t SearchTargetFlags() { return 0; }
-void SearchAgain() {}
-
 // --- the genre tree ---
 // Without the tree the filter word is the title index's alone.
 void ResetGenreTreeFilter() {
