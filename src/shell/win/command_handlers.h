@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "image/win/viewer_window.h"    // OnAttachedImage
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 

@@ -46,7 +46,4 @@ void OnHistoryBack(HWND, WPARAM, LPARAM) {}
 void OnHistoryForward(HWND, WPARAM, LPARAM) {}
 void OnSwitchWindow(HWND, WPARAM, LPARAM) {}
 
-// --- images ---
-void OnAttachedImage(HWND, WPARAM, LPARAM) {}
-
 }  // namespace kv
