@@ -1,7 +1,8 @@
 // gui_screens.exe NAME: shows one window of the program over a real main window, prints the
 // window's place on the screen ("x y width height") once it is up, and keeps it open until the
-// process is ended, so that scripts/screenshots can take its picture. Every window that has a
-// screenshot in docs/screenshots/ has a row in kScreens.
+// process is ended, so that scripts/screenshots can take its picture; or prints a page of the
+// sample catalogue on the test printer and ends, printing "file " and the PostScript file's
+// path, which the script renders. Every picture in docs/screenshots/ has a row in kScreens.
 #include <windows.h>
 
 #include <cstdio>
@@ -9,7 +10,12 @@
 
 #include <string>
 
+#include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "gui/harness.h"
+#include "gui/test_printer.h"
+#include "output/resource_ids.h"
+#include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
@@ -25,14 +31,18 @@ void Wait() {
     }
 }
 
-// Prints the place of the active window (the one just shown), once.
-void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
+// Prints the place of a window.
+void ReportPlace(HWND shown) {
     RECT r;
-    HWND shown = GetActiveWindow();
     if (!shown || !GetWindowRect(shown, &r)) return;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     std::fflush(stdout);
+}
+
+// Prints the place of the active window (the one just shown), once.
+void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ReportPlace(GetActiveWindow());
 }
 
 void ShowLoadError() {
@@ -80,14 +90,83 @@ void ShowMainWindow() {
     Wait();
 }
 
+// The sample catalogue open in the main window, the test printer the default one, and the
+// print settings of a first start (the profile's defaults).
+bool ReadyToPrint() {
+    std::string sample = MakeSample();
+    if (sample.empty() || !kvtest::InstallTestPrinter()) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::ProfileEnv.printFontSize = 11;
+    std::snprintf(kv::ProfileEnv.printFontFace, sizeof kv::ProfileEnv.printFontFace, "%s", "ＭＳ ゴシック");
+    return true;
+}
+
+void ShowPrintDialog() {
+    if (!ReadyToPrint()) return;
+    SetTimer(nullptr, 0, 500, ReportWindow);  // once the dialog is up
+    kv::PrintTitles();
+    Wait();
+}
+
+bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) != nullptr; }
+
+BOOL CALLBACK TakeAbortWindow(HWND window, LPARAM found) {
+    if (!IsAbortWindow(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The abort window of a running job, held up by a message loop that runs inside the job.
+void ShowAbortWindow() {
+    if (!ReadyToPrint()) return;
+    kvtest::ServedAction inJob;
+    kvtest::ModalScript script;
+    script.Ignore(IsAbortWindow)
+        .Then([](HWND dialog) { kvtest::PressButton(dialog, IDOK); })
+        .Then([&](HWND box) {  // message 83
+            kvtest::ClickButton(box, IDOK);
+            inJob.Arm([] {
+                HWND abort = nullptr;
+                EnumThreadWindows(GetCurrentThreadId(), TakeAbortWindow, reinterpret_cast<LPARAM>(&abort));
+                ReportPlace(abort);
+                Wait();
+            });
+        });
+    kv::PrintTitles();
+}
+
+// The sample's titles in the detailed form, in the saved size and face.
+void PrintSamplePage() {
+    if (!ReadyToPrint()) return;
+    std::string output = kvtest::TestPrinterOutput();
+    DeleteFileA(output.c_str());
+    {
+        kvtest::ModalScript script;
+        script.Ignore(IsAbortWindow)
+            .Then([](HWND dialog) {
+                kvtest::PressButton(dialog, IDC_PRINT_DETAILED);
+                kvtest::PressButton(dialog, IDOK);
+            })
+            .Click(IDOK);  // message 83
+        kv::PrintTitles();
+    }
+    std::printf("file %s\n", output.c_str());
+    std::fflush(stdout);
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
+    bool reportSoon;   // the window's place is reported 500 ms after the start; else the
+                       // routine reports it (or the printed file) itself
 };
 const Screen kScreens[] = {
-    {"main_window", ShowMainWindow},
-    {"err_file", ShowLoadError},
-    {"err_recov", ShowLoadProgress},
+    {"main_window", ShowMainWindow, true},
+    {"err_file", ShowLoadError, true},
+    {"err_recov", ShowLoadProgress, true},
+    {"print", ShowPrintDialog, false},
+    {"abortdlg", ShowAbortWindow, false},
+    {"printed_page", PrintSamplePage, false},
 };
 
 }  // namespace
@@ -100,7 +179,7 @@ int main(int argc, char** argv) {
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
         if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
-        SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
+        if (s.reportSoon) SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;
     }

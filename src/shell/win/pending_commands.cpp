@@ -6,9 +6,6 @@
 
 namespace kv {
 
-// --- output ---
-void OnPrint(HWND, WPARAM, LPARAM) {}
-
 // --- panes and index ---
 void OnTitleListNotify(HWND, WPARAM, LPARAM) {}
 void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
