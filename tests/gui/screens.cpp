@@ -12,13 +12,16 @@
 
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/title_index.h"
 #include "gui/harness.h"
 #include "gui/test_printer.h"
+#include "image/win/viewer_window.h"
 #include "output/resource_ids.h"
 #include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
+#include "store/writer.h"
 
 namespace {
 
@@ -57,7 +60,8 @@ void ShowLoadProgress() {
 }
 
 // The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
-std::string MakeSample() {
+// With pictures, they go into a folder beside it, which becomes its image folder.
+std::string MakeSample(bool pictures = false) {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string dir(self, n);
@@ -68,8 +72,12 @@ std::string MakeSample() {
     }
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    std::string out = std::string(temp) + "kv-screens-sample.dat";
+    std::string out = std::string(temp) + (pictures ? "kv-screens-pictures.dat" : "kv-screens-sample.dat");
     std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+    if (pictures) {
+        std::string folder = std::string(temp) + "kv-screens-pictures";
+        line += " --images \"" + folder + "\" --folder-as \"" + folder + "\"";
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
@@ -154,6 +162,49 @@ void PrintSamplePage() {
     std::fflush(stdout);
 }
 
+// The sample with its pictures open in the main window and the movie of the title displayed,
+// with the viewer's display size setting (0: captioned at natural size).
+void ShowPicture(const char* title, uint8_t sizeChoice) {
+    std::string sample = MakeSample(true);
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    // a while for the window system to make the main window active, as before a user picks a
+    // movie (Wine, told late, would raise the main window above the viewer it owns)
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    kv::ProfileEnv.flags |= kv::kProfileAutoShowImage;
+    kv::ProfileEnv.imageSizeChoice = sizeChoice;
+    kv::ProfileEnv.imageViewer.x = 420;
+    kv::ProfileEnv.imageViewer.y = 160;
+    kv::TitleFilter filter = kv::CurrentTitleFilter();
+    for (int slot = 0; slot < 45; ++slot) {
+        for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
+             h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
+            if (std::strcmp(kv::kTitleIndex.text(h), title) || kv::ReadMovieInfo(&kv::CurrentRecordArea, h, 0)) continue;
+            kv::ImageViewerFollowsDisplay(true);
+        }
+    }
+}
+
+// The thumbnail beside the index list: the main window's picture.
+void ShowThumbnail() {
+    ShowPicture("となりのトトロ", 4);
+    Wait();
+}
+
+// The captioned viewer at natural size, one of a sub-folder's stills.
+void ShowNaturalSize() {
+    ShowPicture("東京物語", 0);
+    if (HWND viewer = kv::Pane(kv::kImageViewerPane).window) SetActiveWindow(viewer);
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -167,6 +218,8 @@ const Screen kScreens[] = {
     {"print", ShowPrintDialog, false},
     {"abortdlg", ShowAbortWindow, false},
     {"printed_page", PrintSamplePage, false},
+    {"viewer_thumbnail", ShowThumbnail, true},
+    {"viewer_natural", ShowNaturalSize, true},
 };
 
 }  // namespace

@@ -155,6 +155,13 @@ protected:
         GetClientRect(Viewer(), &r);
         return {r.right, r.bottom};
     }
+    // Whether a window lies above another in the stacking order.
+    static bool Above(HWND upper, HWND lower) {
+        for (HWND w = GetWindow(lower, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) {
+            if (w == upper) return true;
+        }
+        return false;
+    }
     static bool Captioned() { return (GetWindowLongA(Viewer(), GWL_STYLE) & WS_CAPTION) == WS_CAPTION; }
     static std::string File(const char* name) { return Sample().folder + "\\" + name; }
     static bool AutoShow() { return (kv::ProfileEnv.flags & kv::kProfileAutoShowImage) != 0; }
@@ -258,6 +265,12 @@ TEST_F(ViewerWindowTest, TheFormsSwitchTheThumbnailFollowsAndClosingHides) {
     Display("となりのトトロ");
     ASSERT_TRUE(Shown());
     ASSERT_FALSE(Captioned());
+
+    // the main window activated again: the viewer, owned by it, stays above it
+    SetForegroundWindow(main);
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    DrainMessages();
+    EXPECT_TRUE(Above(Viewer(), main));
 
     SendMessageA(Viewer(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(Captioned());
