@@ -4,6 +4,7 @@
 // forms, a sub-folder's menu, and the failures, after which the viewer stays usable.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -93,6 +94,41 @@ struct Decoded {
         const uint8_t* p = kv::DibPixels(image) + static_cast<size_t>(height - 1 - y) * kv::DibStride(width) + 3 * x;
         return RGB(p[2], p[1], p[0]);
     }
+};
+
+// Sees the popup menu that a call opens (from a thread timer, which fires inside the menu's own
+// loop), notes its items and place, and closes it; or closes whatever opens too late.
+class MenuProbe {
+public:
+    MenuProbe() {
+        current_ = this;
+        timer_ = SetTimer(nullptr, 0, 30, Tick);
+    }
+    ~MenuProbe() {
+        KillTimer(nullptr, timer_);
+        current_ = nullptr;
+    }
+    bool seen = false;
+    int items = -1;
+    RECT place{};
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        MenuProbe* p = current_;
+        if (!p) return;
+        HWND menu = FindWindowA("#32768", nullptr);
+        if (menu && IsWindowVisible(menu)) {
+            p->seen = true;
+            p->items = GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0)));
+            GetWindowRect(menu, &p->place);
+            EndMenu();
+        } else if (++p->ticks_ > 100) {
+            EndMenu();
+        }
+    }
+    static inline MenuProbe* current_ = nullptr;
+    UINT_PTR timer_ = 0;
+    int ticks_ = 0;
 };
 
 class ViewerWindowTest : public MainWindowTest {
@@ -297,8 +333,15 @@ TEST_F(ViewerWindowTest, TheFormsSwitchTheThumbnailFollowsAndClosingHides) {
     EXPECT_FALSE(kv::StatusWord & kv::kStatusImageShown);
     Display("ゴジラ");
     EXPECT_TRUE(Shown());
+    // the viewer activated becomes the active pane; the close box gives the focus back
+    HWND titles = kv::Pane(kv::kTitleListPane).window;
+    SetFocus(titles);
+    SetActiveWindow(Viewer());
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kImageViewerPane));
     SendMessageA(Viewer(), WM_SYSCOMMAND, SC_CLOSE, 0);  // the close box
     EXPECT_FALSE(Shown());
+    EXPECT_EQ(GetFocus(), titles);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kTitleListPane));
     Display("七人の侍");
     EXPECT_TRUE(Shown());
     // a movie without a picture hides it
@@ -317,6 +360,14 @@ TEST_F(ViewerWindowTest, WithoutAutoShowTheImageCommandShowsThePicture) {
     ExpectPicture(Decoded(File("totoro.jpg")));
     Display("ゴジラ");
     EXPECT_FALSE(Shown());
+
+    // the toolbar's button, pressed: released again, the picture shown
+    ASSERT_NE(kv::Shell.toolbar, nullptr);
+    SendMessageA(kv::Shell.toolbar, TB_CHECKBUTTON, IDM_IMAGE_SHOW, TRUE);
+    SendMessageA(kv::Shell.toolbarHolder, WM_COMMAND, IDM_IMAGE_SHOW, reinterpret_cast<LPARAM>(kv::Shell.toolbar));
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(SendMessageA(kv::Shell.toolbar, TB_ISBUTTONCHECKED, IDM_IMAGE_SHOW, 0));
+    ExpectPicture(Decoded(File("godzilla.jpg")));
 }
 
 // A sub-folder's files are the items of the viewer's menu (with 画像を閉じる after them while
@@ -357,6 +408,51 @@ TEST_F(ViewerWindowTest, ASubFoldersMenuListsItsFiles) {
     // 画像を閉じる hides the viewer
     SendMessageA(Viewer(), WM_COMMAND, IDM_IMAGE_CLOSE, 0);
     EXPECT_FALSE(Shown());
+}
+
+// The context menu opens only when it has more than one file or a thumbnail size is set, and
+// not while the memo has unsaved changes; from the keyboard at the window's left edge, a
+// caption height below its top.
+TEST_F(ViewerWindowTest, TheContextMenuOpensWhenItHasSomethingToOffer) {
+    const struct {
+        const char* title;
+        int choice;
+        bool memoChanged;
+        int items;  // -1: no menu
+    } cases[] = {
+        {"となりのトトロ", 0, false, -1},  // one file at natural size: nothing to offer
+        {"東京物語", 0, false, 3},
+        {"となりのトトロ", 3, false, 1},   // 画像を閉じる
+        {"東京物語", 3, false, 4},
+        {"東京物語", 3, true, -1},         // message 34 instead
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.choice));
+        kv::ProfileEnv.imageSizeChoice = static_cast<uint8_t>(c.choice);
+        Display(c.title);
+        ASSERT_TRUE(Shown());
+        if (c.memoChanged) kv::StatusWord |= kv::kStatusMemoChanged;
+        ModalScript script;
+        if (c.memoChanged) script.Click(IDOK);
+        MenuProbe probe;
+        SendMessageA(Viewer(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Viewer()), -1);  // the Application key
+        kv::StatusWord &= ~kv::kStatusMemoChanged;
+        EXPECT_EQ(probe.seen, c.items >= 0);
+        EXPECT_EQ(probe.items, c.items);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        if (c.memoChanged) {
+            ASSERT_EQ(script.seen().size(), 1u);
+            EXPECT_EQ(script.seen()[0].text, "034 メモの編集中です");
+        }
+        if (probe.seen) {
+            RECT viewer;
+            GetWindowRect(Viewer(), &viewer);
+            EXPECT_EQ(probe.place.left, viewer.left);
+            EXPECT_EQ(probe.place.top, viewer.top + GetSystemMetrics(SM_CYCAPTION));
+        }
+        EXPECT_TRUE(Shown()) << "the menu closed without a choice leaves the viewer as it was";
+    }
 }
 
 // A file that is not a JPEG and a missing file: the message, the viewer hidden and
