@@ -4,6 +4,7 @@
 // sample catalogue on the test printer and ends, printing "file " and the PostScript file's
 // path, which the script renders. Every picture in docs/screenshots/ has a row in kScreens.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -12,7 +13,11 @@
 
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/movie_display.h"
 #include "browse/title_index.h"
+#include "edit/resource_ids.h"
+#include "edit/win/edit_questions.h"
+#include "edit/win/movie_dialog.h"
 #include "gui/harness.h"
 #include "gui/test_printer.h"
 #include "image/win/viewer_window.h"
@@ -20,6 +25,7 @@
 #include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/startup.h"
+#include "store/model.h"
 #include "store/win/load_dialogs.h"
 #include "store/writer.h"
 
@@ -95,6 +101,102 @@ std::string MakeSample(bool pictures = false) {
 void ShowMainWindow() {
     static std::string sample = MakeSample();
     if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    Wait();
+}
+
+// The sample catalogue open in the main window; false when it could not be made.
+bool OpenSample() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    return kv::Model.movieCount > 0;
+}
+
+// The movie of the sample with this title, shown as the display shows it (which fills the
+// record area the movie dialog takes its texts from).
+kv::Handle DisplaySample(const char* title) {
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.movieLists[slot]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::strcmp(kv::MovieTitle(kv::At<kv::MovieNode>(h)), title)) continue;
+            static kv::DisplayOptions options;
+            kv::DisplayInputs in;
+            in.options = &options;
+            kv::DisplayMetrics& m = in.metrics;
+            for (kv::PaneFont& f : m.panes) f = {6, 14};
+            m.areaWidth = 600;
+            m.areaHeight = 500;
+            kv::MovieDisplay shown;
+            return kv::PrepareMovieDisplay(h, 4, in, &shown) == kv::kDisplayShown ? h : kv::kNull;
+        }
+    }
+    return kv::kNull;
+}
+
+// The first dialog of this thread.
+HWND g_dialog = nullptr;
+BOOL CALLBACK FindDialog(HWND window, LPARAM) {
+    char name[16];
+    if (GetClassNameA(window, name, sizeof name) && !std::strcmp(name, "#32770") && IsWindowVisible(window)) {
+        g_dialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND ThisThreadsDialog() {
+    g_dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+    return g_dialog;
+}
+
+void ShowMovieDialog() {
+    if (OpenSample()) kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+// One staff row taken into the staff fields, as a click on it does.
+void CALLBACK PickStaffRow(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND list = GetDlgItem(dialog, IDC_ADDITEM_STAFF_LIST);
+    SetFocus(list);
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowFilledMovieDialog() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, PickStaffRow);
+    kv::RunMovieDialog(DisplaySample("七人の侍"));
+    Wait();
+}
+
+// The staff reading typed as the user types it, once the dialog is up: the completion list
+// opens under it with the persons of that reading.
+void CALLBACK TypeStaffReading(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND field = GetDlgItem(dialog, IDC_ADDITEM_STAFF_READING);
+    SetFocus(field);
+    SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("ミ"));
+}
+
+void ShowCompletionPopup() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, TypeStaffReading);
+    kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+void ShowItemAttribute() {
+    kv::RunItemAttributeDialog("上映時間");
+    Wait();
+}
+
+void ShowNameChange() {
+    kv::RunNameChangeDialog("黒澤明", "ｸﾛｻﾜｱｷﾗ", "黒沢明", "ｸﾛｻﾜｱｷﾗ");
     Wait();
 }
 
@@ -218,6 +320,11 @@ const Screen kScreens[] = {
     {"print", ShowPrintDialog, false},
     {"abortdlg", ShowAbortWindow, false},
     {"printed_page", PrintSamplePage, false},
+    {"add_item", ShowMovieDialog, true},
+    {"add_item_filled", ShowFilledMovieDialog, true},
+    {"add_item_completion", ShowCompletionPopup, true},
+    {"selitematr", ShowItemAttribute, true},
+    {"msgchgname", ShowNameChange, true},
     {"viewer_thumbnail", ShowThumbnail, true},
     {"viewer_natural", ShowNaturalSize, true},
 };

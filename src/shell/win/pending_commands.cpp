@@ -15,10 +15,6 @@ void OnSwitchGrid(HWND, WPARAM, LPARAM) {}
 void OnToolbarDate(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
-void OnModifyMovie(HWND, WPARAM, LPARAM) {}
-void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
-void OnUndoDelete(HWND, WPARAM, LPARAM) {}
 void OnEditMemo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}

@@ -3,6 +3,7 @@
 
 #include "browse/history.h"
 #include "browse/title_index.h"
+#include "edit/win/movie_handlers.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
@@ -32,6 +33,9 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
+    MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
+    MovieWindow.startMemoEdit = StartNewMovieMemo;
+
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
@@ -41,6 +45,7 @@ void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
+    MovieWindow = MovieWindowHooks();
 }
 
 }  // namespace kv
