@@ -453,6 +453,20 @@ TEST_F(ViewerWindowTest, TheContextMenuOpensWhenItHasSomethingToOffer) {
         }
         EXPECT_TRUE(Shown()) << "the menu closed without a choice leaves the viewer as it was";
     }
+    // Alt alone and the right button open it too
+    for (int how = 0; how < 2; ++how) {
+        SCOPED_TRACE(how ? "right button" : "Alt");
+        MenuProbe probe;
+        if (how) {
+            SendMessageA(Viewer(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(10, 10));
+            SendMessageA(Viewer(), WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+        } else {
+            SendMessageA(Viewer(), WM_SYSKEYDOWN, VK_MENU, 0x20380001);
+            SendMessageA(Viewer(), WM_SYSKEYUP, VK_MENU, static_cast<LPARAM>(0xE0380001u));
+        }
+        EXPECT_TRUE(probe.seen);
+        EXPECT_EQ(probe.items, 4);
+    }
 }
 
 // A file that is not a JPEG and a missing file: the message, the viewer hidden and
