@@ -517,3 +517,59 @@ TEST_F(ViewerWindowTest, AFailureShowsItsMessageAndTheViewerStaysUsable) {
 
 }  // namespace
 }  // namespace kvtest
+
+namespace kvtest {
+namespace {
+
+// The program started with the sample on its command line and the viewer shown at once, before
+// the window system has told it that it is active (Wine may then leave the main window above the
+// viewer it owns): the next movie's picture is shown above the main window.
+class ViewerAtStartTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        ClearSettings();
+        ASSERT_FALSE(Sample().catalogue.empty());
+        path = ImageSample::Scratch("start.dat");
+        ASSERT_TRUE(CopyFileA(Sample().catalogue.c_str(), path.c_str(), FALSE));
+        kv::ModalDepth = 0;
+        main = kv::StartProgram(GetModuleHandleA(nullptr), ("\"" + path + "\"").c_str(), SW_SHOW);
+        ASSERT_NE(main, nullptr);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        DeleteFileA(path.c_str());
+    }
+    std::string path;
+};
+
+TEST_F(ViewerAtStartTest, TheNextPictureIsShownAboveTheMainWindow) {
+    kv::ProfileEnv.imageSizeChoice = 3;
+    auto display = [](const char* title) {
+        kv::TitleFilter filter = kv::CurrentTitleFilter();
+        for (int slot = 0; slot < 45; ++slot) {
+            for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
+                 h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
+                if (std::string(kv::kTitleIndex.text(h)) != title) continue;
+                if (kv::ReadMovieInfo(&kv::CurrentRecordArea, h, 0)) return false;
+                kv::ImageViewerFollowsDisplay(true);
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(display("となりのトトロ"));
+    for (int i = 0; i < 50; ++i) {
+        DrainMessages();
+        Sleep(10);
+    }
+    ASSERT_TRUE(display("ゴジラ"));
+    DrainMessages();
+    HWND viewer = kv::Pane(kv::kImageViewerPane).window;
+    ASSERT_TRUE(viewer && IsWindowVisible(viewer));
+    bool above = false;
+    for (HWND w = GetWindow(main, GW_HWNDPREV); w; w = GetWindow(w, GW_HWNDPREV)) above = above || w == viewer;
+    EXPECT_TRUE(above);
+}
+
+}  // namespace
+}  // namespace kvtest

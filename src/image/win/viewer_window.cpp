@@ -97,6 +97,15 @@ void FocusAfterClose(HWND window, const ViewerWindow* state) {
     SetFocus(target);
 }
 
+// Whether the window's owner lies above it in the stacking order.
+bool OwnerAbove(HWND window) {
+    HWND owner = GetWindow(window, GW_OWNER);
+    for (HWND w = owner ? GetWindow(window, GW_HWNDPREV) : nullptr; w; w = GetWindow(w, GW_HWNDPREV)) {
+        if (w == owner) return true;
+    }
+    return false;
+}
+
 // Sizes and places the window for display size argument a (0: captioned at natural size),
 // switches its form when that changed, and shows it the first time after it was hidden.
 void SizeViewerWindow(HWND window, ViewerWindow* state, int a) {
@@ -116,8 +125,15 @@ void SizeViewerWindow(HWND window, ViewerWindow* state, int a) {
         SetWindowLongPtrA(window, GWL_STYLE, style);
         flags |= SWP_FRAMECHANGED;
     }
+    // An owned window lies above its owner. Wine, when it learns late that the program is
+    // active, can leave the main window above a viewer shown before: only then it is raised.
+    HWND after = nullptr;
+    if (IsWindowVisible(window) && OwnerAbove(window)) {
+        flags &= ~SWP_NOZORDER;
+        after = HWND_TOP;
+    }
     const ViewerRect& r = sizing.layout.window;
-    SetWindowPos(window, nullptr, r.left, r.top, r.width, r.height, flags);
+    SetWindowPos(window, after, r.left, r.top, r.width, r.height, flags);
     InvalidateRect(window, nullptr, TRUE);
     if (ViewerBecomesVisible()) {
         // shown without taking the focus from where the user is
