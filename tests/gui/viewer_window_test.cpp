@@ -313,9 +313,21 @@ TEST_F(ViewerWindowTest, TheFormsSwitchTheThumbnailFollowsAndClosingHides) {
     EXPECT_EQ(Client().cx, 320);
     EXPECT_EQ(Client().cy, 226);
     ExpectPicture(Decoded(File("totoro.jpg")));
+    // moved by the user, the captioned window keeps its place in the settings
+    SetWindowPos(Viewer(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(kv::ProfileEnv.imageViewer.x, 300);
+    EXPECT_EQ(kv::ProfileEnv.imageViewer.y, 200);
     SendMessageA(main, WM_COMMAND, IDM_IMAGE_SHOW, 0);  // as the double click
     EXPECT_FALSE(Captioned());
     EXPECT_EQ(Client().cx, 3 * (GetSystemMetrics(SM_CXSCREEN) / 16));
+    EXPECT_EQ(kv::ProfileEnv.imageViewer.x, 300) << "the thumbnail's place is not the captioned window's";
+    SendMessageA(Viewer(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    RECT place;
+    GetWindowRect(Viewer(), &place);
+    EXPECT_EQ(place.left, 300);
+    EXPECT_EQ(place.top, 200);
+    SendMessageA(Viewer(), WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    ASSERT_FALSE(Captioned());
 
     RECT before;
     GetWindowRect(main, &before);
