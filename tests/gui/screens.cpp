@@ -24,10 +24,11 @@
 #include "output/resource_ids.h"
 #include "output/win/print.h"
 #include "resources/resource.h"
+#include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "shell/win/startup.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
-#include "store/writer.h"
 
 namespace {
 
@@ -97,19 +98,43 @@ std::string MakeSample(bool pictures = false) {
     return code == 0 ? out : std::string();
 }
 
-// The main window with the sample catalogue open in it, as the command line opens it.
-void ShowMainWindow() {
-    static std::string sample = MakeSample();
-    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
-    Wait();
-}
-
 // The sample catalogue open in the main window; false when it could not be made.
 bool OpenSample() {
     static std::string sample = MakeSample();
     if (sample.empty()) return false;
     SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
     return kv::Model.movieCount > 0;
+}
+
+// The sample open in the main window with the movie of this title selected in the title index,
+// which displays it as a click on its row does.
+void OpenSampleAt(const char* title) {
+    if (!OpenSample()) return;
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.movieLists[slot]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::strcmp(kv::MovieTitle(kv::At<kv::MovieNode>(h)), title)) continue;
+            kv::SelectTitleSlotInList(slot, h);
+            return;
+        }
+    }
+}
+
+// The main window with a movie of Japanese staff and detail items displayed.
+void ShowMainWindow() {
+    OpenSampleAt("七人の侍");
+    Wait();
+}
+
+// The same movie's memo being edited, a line typed at its end.
+void ShowMemoEdit() {
+    OpenSampleAt("七人の侍");
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_EDIT_MEMO, 0);
+    HWND memo = kv::Pane(kv::kMemoPane).window;
+    if (memo) {
+        SendMessageA(memo, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        SendMessageA(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\r\n二度目の鑑賞。菊千代の場面が良い。"));
+    }
+    Wait();
 }
 
 // The movie of the sample with this title, shown as the display shows it (which fills the
@@ -284,12 +309,17 @@ void ShowPicture(const char* title, uint8_t sizeChoice) {
     kv::ProfileEnv.imageSizeChoice = sizeChoice;
     kv::ProfileEnv.imageViewer.x = 420;
     kv::ProfileEnv.imageViewer.y = 160;
+    // its slot in the index list, its row selected and the movie displayed
     kv::TitleFilter filter = kv::CurrentTitleFilter();
     for (int slot = 0; slot < 45; ++slot) {
+        int row = 0;
         for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
-             h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
-            if (std::strcmp(kv::kTitleIndex.text(h), title) || kv::ReadMovieInfo(&kv::CurrentRecordArea, h, 0)) continue;
-            kv::ImageViewerFollowsDisplay(true);
+             h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter), ++row) {
+            if (std::strcmp(kv::kTitleIndex.text(h), title)) continue;
+            kv::SelectTitleSlotInList(slot, 0);
+            if (HWND list = GetDlgItem(kv::Shell.main, IDC_TITLE_LIST)) SendMessageA(list, LB_SETCURSEL, row, 0);
+            kv::DisplaySelectedMovie(h, kv::kTitleListPane);
+            return;
         }
     }
 }
@@ -315,6 +345,7 @@ struct Screen {
 };
 const Screen kScreens[] = {
     {"main_window", ShowMainWindow, true},
+    {"memo_edit", ShowMemoEdit, true},
     {"err_file", ShowLoadError, true},
     {"err_recov", ShowLoadProgress, true},
     {"print", ShowPrintDialog, false},

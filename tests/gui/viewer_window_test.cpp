@@ -13,11 +13,14 @@
 #include <vector>
 
 #include "base/win/drawing.h"
+#include "browse/movie_display.h"
 #include "browse/title_index.h"
 #include "gui/main_window_fixture.h"
 #include "image/jpeg.h"
 #include "image/resource_ids.h"
 #include "image/win/viewer_window.h"
+#include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "store/writer.h"
 
 namespace kvtest {
@@ -149,13 +152,13 @@ protected:
         DeleteFileA(path.c_str());
     }
 
-    // Displays the movie of the title as the movie display does: its record read, then the
-    // viewer told, with the AutoShowImage setting.
+    // Displays the movie of the title in the main window's panes, as a pick in a list does;
+    // the display tells the viewer.
     void Display(const char* title) {
         kv::Handle movie = Find(title);
         ASSERT_NE(movie, kv::kNull) << title;
-        ASSERT_EQ(kv::ReadMovieInfo(&kv::CurrentRecordArea, movie, 0), 0);
-        kv::ImageViewerFollowsDisplay((kv::ProfileEnv.flags & kv::kProfileAutoShowImage) != 0);
+        kv::DisplaySelectedMovie(movie, kv::kTitleListPane);
+        ASSERT_EQ(kv::DisplayedMovie(), movie);
         DrainMessages();
     }
     // Displays the first movie that names no picture.
@@ -164,14 +167,26 @@ protected:
         for (int slot = 0; slot < 45; ++slot) {
             for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
                  h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
-                ASSERT_EQ(kv::ReadMovieInfo(&kv::CurrentRecordArea, h, 0), 0);
+                kv::DisplaySelectedMovie(h, kv::kTitleListPane);
+                ASSERT_EQ(kv::DisplayedMovie(), h);
                 if (kv::CurrentRecordArea.flags & kv::kHasImageName) continue;
-                kv::ImageViewerFollowsDisplay(AutoShow());
                 DrainMessages();
                 return;
             }
         }
         FAIL() << "every movie names a picture";
+    }
+    // The first movie that names no picture.
+    static kv::Handle WithoutImage() {
+        kv::TitleFilter filter = kv::CurrentTitleFilter();
+        kv::CurrentRecord record;
+        for (int slot = 0; slot < 45; ++slot) {
+            for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
+                 h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
+                if (kv::ReadMovieInfo(&record, h, 0) == 0 && !(record.flags & kv::kHasImageName)) return h;
+            }
+        }
+        return kv::kNull;
     }
     static kv::Handle Find(const char* title) {
         kv::TitleFilter filter = kv::CurrentTitleFilter();
@@ -422,6 +437,43 @@ TEST_F(ViewerWindowTest, ASubFoldersMenuListsItsFiles) {
     EXPECT_FALSE(Shown());
 }
 
+// A title picked in the index list is displayed and the viewer follows it; the toolbar's image
+// button is there for a movie that names a picture only.
+TEST_F(ViewerWindowTest, APickInTheIndexListShowsThePictureAndTheImageButton) {
+    kv::ProfileEnv.imageSizeChoice = 3;
+    const struct {
+        const char* title;
+        bool picture;
+    } cases[] = {{"となりのトトロ", true}, {nullptr, false}, {"七人の侍", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title ? c.title : "a movie without a picture");
+        kv::Handle movie = c.title ? Find(c.title) : WithoutImage();
+        ASSERT_NE(movie, kv::kNull);
+        // its slot in the list, then its row picked
+        int slot = -1, row = -1;
+        kv::TitleFilter filter = kv::CurrentTitleFilter();
+        for (int s = 0; s < 45 && row < 0; ++s) {
+            int n = 0;
+            for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, s, filter); h != kv::kNull;
+                 h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter), ++n) {
+                if (h == movie) {
+                    slot = s;
+                    row = n;
+                    break;
+                }
+            }
+        }
+        ASSERT_GE(row, 0);
+        kv::SelectTitleSlotInList(slot, 0);
+        ASSERT_TRUE(PickItem(main, IDC_TITLE_LIST, row));
+        DrainMessages();
+        EXPECT_EQ(kv::DisplayedMovie(), movie);
+        EXPECT_EQ(Shown(), c.picture);
+        EXPECT_EQ(SendMessageA(kv::Shell.toolbar, TB_ISBUTTONHIDDEN, IDM_IMAGE_SHOW, 0) != 0, !c.picture);
+        if (c.picture) ExpectPicture(Decoded(File(c.title == std::string("七人の侍") ? "seven-samurai.jpg" : "totoro.jpg")));
+    }
+}
+
 // The context menu opens only when it has more than one file or a thumbnail size is set, and
 // not while the memo has unsaved changes; from the keyboard at the window's left edge, a
 // caption height below its top.
@@ -555,6 +607,7 @@ protected:
 };
 
 TEST_F(ViewerAtStartTest, TheNextPictureIsShownAboveTheMainWindow) {
+    kv::ProfileEnv.flags |= kv::kProfileAutoShowImage;
     kv::ProfileEnv.imageSizeChoice = 3;
     auto display = [](const char* title) {
         kv::TitleFilter filter = kv::CurrentTitleFilter();
@@ -562,9 +615,8 @@ TEST_F(ViewerAtStartTest, TheNextPictureIsShownAboveTheMainWindow) {
             for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
                  h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter)) {
                 if (std::string(kv::kTitleIndex.text(h)) != title) continue;
-                if (kv::ReadMovieInfo(&kv::CurrentRecordArea, h, 0)) return false;
-                kv::ImageViewerFollowsDisplay(true);
-                return true;
+                kv::DisplaySelectedMovie(h, kv::kTitleListPane);
+                return kv::DisplayedMovie() == h;
             }
         }
         return false;

@@ -10,6 +10,7 @@
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
+#include "shell/win/title_list.h"
 #include "store/commands.h"
 #include "store/writer.h"
 
