@@ -374,6 +374,16 @@ TEST_F(ViewerWindowTest, TheFormsSwitchTheThumbnailFollowsAndClosingHides) {
     // a movie without a picture hides it
     DisplayMovieWithoutImage();
     EXPECT_FALSE(Shown());
+
+    // destroyed (as Esc does in a catalogue without movies), its record is cleared, and the next
+    // picture makes the window again
+    DestroyWindow(Viewer());
+    EXPECT_EQ(Viewer(), nullptr);
+    EXPECT_EQ(kv::Pane(kv::kImageViewerPane).slot, kv::kImageViewerPane);
+    EXPECT_EQ(kv::ImageViewerState(), nullptr);
+    Display("となりのトトロ");
+    ASSERT_TRUE(Shown());
+    ExpectPicture(Decoded(File("totoro.jpg")));
 }
 
 // With AutoShowImage off a displayed movie hides the viewer; the image command shows the
