@@ -38,6 +38,12 @@ constexpr DWORD kCaptionedStyle = WS_CAPTION | WS_SYSMENU;
 alignas(4) const ViewerTemplate kViewerTemplate = {
     {WS_POPUP | kCaptionedStyle | DS_MODALFRAME, 0, 0, 0, 0, 96, 96}, 0, 0, 0};
 
+// What the window is made with: its state, which it owns from WM_INITDIALOG on.
+struct ViewerStart {
+    ViewerWindow* state = nullptr;
+    bool adopted = false;
+};
+
 ViewerWindow* StateOf(HWND window) { return window ? DialogState<ViewerWindow>(window) : nullptr; }
 
 HWND ViewerWindowHandle() { return Pane(kImageViewerPane).window; }
@@ -56,12 +62,14 @@ ViewerMetrics CurrentMetrics() {
 // Creates the window, hidden, and enters it in its pane record; message 100 (which ends the
 // program) when it cannot be made.
 HWND CreateViewer() {
-    ViewerWindow* state = new (std::nothrow) ViewerWindow;
-    HWND window = state ? CreateDialogIndirectParamA(Shell.instance, &kViewerTemplate.head, Shell.main,
-                                                     ImageViewerProc, reinterpret_cast<LPARAM>(state))
-                        : nullptr;
+    ViewerStart start;
+    start.state = new (std::nothrow) ViewerWindow;
+    HWND window = start.state ? CreateDialogIndirectParamA(Shell.instance, &kViewerTemplate.head, Shell.main,
+                                                           ImageViewerProc, reinterpret_cast<LPARAM>(&start))
+                              : nullptr;
     if (!window) {
-        delete state;
+        // once the window has taken its state, its destruction has freed it
+        if (!start.adopted) delete start.state;
         ShowMessage(100, IDC_IMAGEVIEWER);
         return nullptr;
     }
@@ -262,10 +270,13 @@ const ImageViewer* ImageViewerState() {
 INT_PTR CALLBACK ImageViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     ViewerWindow* state = StateOf(window);
     switch (message) {
-    case WM_INITDIALOG:
-        SetDialogState(window, reinterpret_cast<void*>(lParam));
-        reinterpret_cast<ViewerWindow*>(lParam)->id = GetWindowLongPtrA(window, GWLP_ID);
+    case WM_INITDIALOG: {
+        ViewerStart* start = reinterpret_cast<ViewerStart*>(lParam);
+        start->adopted = true;
+        start->state->id = GetWindowLongPtrA(window, GWLP_ID);
+        SetDialogState(window, start->state);
         return FALSE;
+    }
     case WM_PAINT:
         Paint(window, state);
         return TRUE;
