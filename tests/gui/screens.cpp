@@ -330,10 +330,9 @@ void ShowThumbnail() {
     Wait();
 }
 
-// The captioned viewer at natural size, one of a sub-folder's stills.
+// The captioned viewer at natural size over the main window, one of a sub-folder's stills.
 void ShowNaturalSize() {
     ShowPicture("東京物語", 0);
-    if (HWND viewer = kv::Pane(kv::kImageViewerPane).window) SetActiveWindow(viewer);
     Wait();
 }
 
