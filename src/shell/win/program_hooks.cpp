@@ -3,11 +3,15 @@
 
 #include "browse/history.h"
 #include "browse/title_index.h"
+#include "browse/win/list_pane.h"
+#include "browse/win/staff_movies_window.h"
+#include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
+#include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
 #include "shell/win/title_list.h"
@@ -37,6 +41,15 @@ void InstallProgramHooks() {
     MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
     MovieWindow.startMemoEdit = StartNewMovieMemo;
 
+    ListWindow.displayMovie = DisplaySelectedMovie;
+    ListWindow.showPersonalInfo = ShowPersonalInfoOf;
+    ListWindow.afterClose = ListWindowClosed;
+    ListWindow.editMenu = ShowListWindowMenu;
+
+    PersonEditNotify.personReplaced = StaffMoviesPersonReplaced;
+    PersonEditNotify.movieReplaced = PanesFollowReplacedMovie;
+    PersonEditNotify.aliasGroupChanged = StaffMoviesAliasGroupChanged;
+
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
@@ -47,6 +60,8 @@ void RemoveProgramHooks() {
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
     MovieWindow = MovieWindowHooks();
+    ListWindow = ListWindowHooks();
+    PersonEditNotify = PersonEditNotifications();
 }
 
 }  // namespace kv
