@@ -13,11 +13,14 @@
 
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/calendar.h"
 #include "browse/movie_display.h"
 #include "browse/resource_ids.h"
+#include "browse/search_targets.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "browse/win/staff_movies_window.h"
+#include "browse/win/browse_windows.h"
 #include "edit/resource_ids.h"
 #include "edit/win/edit_questions.h"
 #include "edit/win/movie_dialog.h"
@@ -383,6 +386,92 @@ void ShowNaturalSize() {
     Wait();
 }
 
+// Handles what is waiting (the search window posts its first target to itself).
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The search window opened over the displayed film, its target chosen.
+HWND OpenSearchWindow(int target) {
+    if (!OpenSample() || !DisplaySample("七人の侍")) return nullptr;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_SEARCH, 0);
+    Pump();
+    HWND find = kv::Pane(kv::kSearchPane).window;
+    if (find) SendMessageA(find, WM_COMMAND, IDM_FIND_TARGET_FIRST + target, 0);
+    return find;
+}
+
+// A memo word searched: the hits listed with their count.
+void ShowSearchWindow() {
+    HWND find = OpenSearchWindow(kv::kTargetMemo);
+    if (!find) return;
+    SetDlgItemTextA(find, IDC_FIND_WORD, "映画");
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
+// 共演共作 in the wide window: two searchers picked by name completion and their films.
+void ShowCoStaffSearch() {
+    HWND find = OpenSearchWindow(kv::kTargetCoStaff);
+    if (!find) return;
+    HWND word = GetDlgItem(find, IDC_FIND_WORD);
+    for (const char* reading : {"クロサワ", "ミフネ"}) {
+        SetFocus(word);
+        SetWindowTextA(word, reading);
+        SendMessageA(find, WM_COMMAND, IDOK, 0);                   // the first person offered
+        SendMessageA(find, WM_COMMAND, IDC_FIND_ADD_SEARCHER, 0);  // 検索者追加
+        Pump();
+    }
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
+// The statistics dialog over the sample catalogue.
+void ShowStatistics() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::RunStatisticsDialog();  // stays open: the timer reports it from inside its loop
+    Wait();
+}
+
+// The calendar on the sample's newest month, its first marked day chosen.
+void ShowCalendar() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::ProfileEnv.calendarYear = 1;  // not in the sample: the newest year
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_CALENDAR, 0);
+    HWND calendar = kv::Pane(kv::kCalendarPane).window;
+    if (const kv::CalendarState* c = calendar ? kv::ShownCalendar() : nullptr) {
+        // a month with several marked days, stepping older with "▼"
+        auto marked = [c] {
+            int n = 0;
+            for (int day = 1; day <= c->days; ++day) n += kv::CalendarDayMarked(*c, day);
+            return n;
+        };
+        for (int i = 0; i < 400 && marked() < 2 && c->canStepOlder; ++i)
+            SendMessageA(calendar, WM_COMMAND, MAKEWPARAM(IDC_CALEN_OLDER, BN_CLICKED), 0);
+        for (int day = 1; day <= c->days; ++day) {
+            if (!kv::CalendarDayMarked(*c, day)) continue;
+            int cell = kv::CalendarCellOfDay(*c, day);
+            POINT g = kv::CalendarGridOrigin();
+            SendMessageA(calendar, WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM(g.x + (cell % 7) * kv::kCalendarCellSize + 11, g.y + (cell / 7) * kv::kCalendarCellSize + 11));
+            break;
+        }
+        SetForegroundWindow(calendar);
+        SetActiveWindow(calendar);
+    }
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -397,6 +486,8 @@ const Screen kScreens[] = {
     {"print", ShowPrintDialog, false},
     {"abortdlg", ShowAbortWindow, false},
     {"printed_page", PrintSamplePage, false},
+    {"statistics", ShowStatistics, true},
+    {"calendar", ShowCalendar, true},
     {"add_item", ShowMovieDialog, true},
     {"add_item_filled", ShowFilledMovieDialog, true},
     {"add_item_completion", ShowCompletionPopup, true},
@@ -407,6 +498,8 @@ const Screen kScreens[] = {
     {"editsinfo", ShowStaffInfo, true},
     {"viewer_thumbnail", ShowThumbnail, true},
     {"viewer_natural", ShowNaturalSize, true},
+    {"find", ShowSearchWindow, false},
+    {"find_costaff", ShowCoStaffSearch, false},
 };
 
 }  // namespace

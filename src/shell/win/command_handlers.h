@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include "browse/win/search_window.h"   // OnSearch
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
+#include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "image/win/viewer_window.h"    // OnAttachedImage
 #include "output/win/export_dialog.h"   // OnExportText
@@ -36,7 +38,6 @@ void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 void OnTypedIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
-void OnSearch(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
 void OnGenreTree(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);

@@ -69,4 +69,11 @@ void ShowStoredMovieInIndex(const StoredMovie& plan);
 // Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
 
+// --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
+// The title index's selected movie shown again.
+void DisplayTitleListSelection();
+// The staff movie list for the person and staff-type filter: refilled when open, and opened
+// when not with `open`.
+void StaffMoviesOf(Handle person, int filter, bool open);
+
 }  // namespace kv

@@ -4,16 +4,19 @@
 #include "browse/history.h"
 #include "browse/title_index.h"
 #include "browse/win/list_pane.h"
+#include "browse/win/search_window.h"
 #include "browse/win/staff_movies_window.h"
 #include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
+#include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
+#include "shell/win/search_calls.h"
 #include "shell/win/title_list.h"
 #include "store/commands.h"
 #include "store/writer.h"
@@ -40,6 +43,11 @@ void InstallProgramHooks() {
 
     MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
     MovieWindow.startMemoEdit = StartNewMovieMemo;
+    SearchWindowCalls.displayMovie = DisplaySelectedMovie;
+    SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
+    SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
+    SearchWindowCalls.staffMovies = StaffMoviesOf;
+    SearchWindowCalls.completion = SearchCompletion();
 
     ListWindow.displayMovie = DisplaySelectedMovie;
     ListWindow.showPersonalInfo = ShowPersonalInfoOf;
@@ -53,6 +61,8 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
+    // the browsing tools' windows reach the main window through these
+    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
@@ -62,6 +72,7 @@ void RemoveProgramHooks() {
     MovieWindow = MovieWindowHooks();
     ListWindow = ListWindowHooks();
     PersonEditNotify = PersonEditNotifications();
+    SearchWindowCalls = SearchWindowHooks();
 }
 
 }  // namespace kv
