@@ -27,10 +27,12 @@
 #include "edit/win/staff_info_dialog.h"
 #include "gui/harness.h"
 #include "gui/test_printer.h"
+#include "image/win/viewer_window.h"
 #include "output/resource_ids.h"
 #include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "shell/win/startup.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
@@ -72,7 +74,8 @@ void ShowLoadProgress() {
 }
 
 // The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
-std::string MakeSample() {
+// With pictures, they go into a folder beside it, which becomes its image folder.
+std::string MakeSample(bool pictures = false) {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string dir(self, n);
@@ -83,8 +86,12 @@ std::string MakeSample() {
     }
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    std::string out = std::string(temp) + "kv-screens-sample.dat";
+    std::string out = std::string(temp) + (pictures ? "kv-screens-pictures.dat" : "kv-screens-sample.dat");
     std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+    if (pictures) {
+        std::string folder = std::string(temp) + "kv-screens-pictures";
+        line += " --images \"" + folder + "\" --folder-as \"" + folder + "\"";
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
@@ -332,6 +339,53 @@ void PrintSamplePage() {
     std::fflush(stdout);
 }
 
+// The sample with its pictures open in the main window and the movie of the title displayed,
+// with the viewer's display size setting (0: captioned at natural size).
+void ShowPicture(const char* title, uint8_t sizeChoice) {
+    std::string sample = MakeSample(true);
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    // a while for the window system to make the main window active, as before a user picks a
+    // movie (Wine, told late, would raise the main window above the viewer it owns)
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    kv::ProfileEnv.flags |= kv::kProfileAutoShowImage;
+    kv::ProfileEnv.imageSizeChoice = sizeChoice;
+    kv::ProfileEnv.imageViewer.x = 420;
+    kv::ProfileEnv.imageViewer.y = 160;
+    // its slot in the index list, its row selected and the movie displayed
+    kv::TitleFilter filter = kv::CurrentTitleFilter();
+    for (int slot = 0; slot < 45; ++slot) {
+        int row = 0;
+        for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
+             h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter), ++row) {
+            if (std::strcmp(kv::kTitleIndex.text(h), title)) continue;
+            kv::SelectTitleSlotInList(slot, 0);
+            if (HWND list = GetDlgItem(kv::Shell.main, IDC_TITLE_LIST)) SendMessageA(list, LB_SETCURSEL, row, 0);
+            kv::DisplaySelectedMovie(h, kv::kTitleListPane);
+            return;
+        }
+    }
+}
+
+// The thumbnail beside the index list: the main window's picture.
+void ShowThumbnail() {
+    ShowPicture("となりのトトロ", 4);
+    Wait();
+}
+
+// The captioned viewer at natural size over the main window, one of a sub-folder's stills.
+void ShowNaturalSize() {
+    ShowPicture("東京物語", 0);
+    Wait();
+}
+
 // Handles what is waiting (the search window posts its first target to itself).
 void Pump() {
     MSG msg;
@@ -442,6 +496,8 @@ const Screen kScreens[] = {
     {"person_index", ShowPersonIndex, true},
     {"movlist", ShowStaffMovieList, true},
     {"editsinfo", ShowStaffInfo, true},
+    {"viewer_thumbnail", ShowThumbnail, true},
+    {"viewer_natural", ShowNaturalSize, true},
     {"find", ShowSearchWindow, false},
     {"find_costaff", ShowCoStaffSearch, false},
 };

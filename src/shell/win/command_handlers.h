@@ -9,6 +9,7 @@
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
 #include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
+#include "image/win/viewer_window.h"    // OnAttachedImage
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 

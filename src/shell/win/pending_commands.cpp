@@ -15,7 +15,4 @@ void OnOptions(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
 
-// --- images ---
-void OnAttachedImage(HWND, WPARAM, LPARAM) {}
-
 }  // namespace kv

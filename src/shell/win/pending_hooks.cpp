@@ -18,7 +18,4 @@ void ResetGenreTreeFilter() {
 }
 bool OfferToGenreTreeDrag(HWND, UINT, WPARAM, LPARAM, LRESULT*) { return false; }
 
-// --- the image viewer ---
-void ImageViewerFollowsDisplay(bool) {}
-
 }  // namespace kv

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "image/win/viewer_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
 #include "store/arena.h"
@@ -58,9 +59,7 @@ void ResetGenreTreeFilter();
 bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // --- the image viewer ---
-// A movie was displayed (its record read): the viewer follows it, showing its images when the
-// movie names one and `autoShowImage` (the setting) is on, else hiding.
-void ImageViewerFollowsDisplay(bool autoShowImage);
+// ImageViewerFollowsDisplay: image/win/viewer_window.h, built.
 
 // --- MovieWindow (edit/win/movie_handlers.h); the main window's own, built ---
 // A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
