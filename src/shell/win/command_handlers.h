@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
@@ -32,7 +33,6 @@ void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnSetAliases(HWND window, WPARAM wParam, LPARAM lParam);
 void OnDeleteAlias(HWND window, WPARAM wParam, LPARAM lParam);
-void OnRenameGenre(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- index and browsing ---
@@ -41,7 +41,6 @@ void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
 void OnSearch(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
-void OnGenreTree(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnAttachedImage(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStatistics(HWND window, WPARAM wParam, LPARAM lParam);

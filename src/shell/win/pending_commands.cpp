@@ -27,12 +27,7 @@ void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
 void OnSetAliases(HWND, WPARAM, LPARAM) {}
 void OnDeleteAlias(HWND, WPARAM, LPARAM) {}
-void OnRenameGenre(HWND, WPARAM, LPARAM) {}
 void OnEditItemNames(HWND, WPARAM, LPARAM) {}
-void OnGenreTree(HWND, WPARAM, LPARAM) {}
-
-// --- options ---
-void OnOptions(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
 void OnPersonIndex(HWND, WPARAM, LPARAM) {}

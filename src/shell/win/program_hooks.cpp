@@ -1,18 +1,46 @@
 // Connects the core to the program's windows.
 #include "shell/win/program_hooks.h"
 
+#include "base/win/shell_state.h"
 #include "browse/history.h"
+#include "browse/movie_display.h"
 #include "browse/title_index.h"
+#include "edit/win/genre_tree_window.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/catalogue_window.h"
+#include "shell/win/index_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
 #include "store/commands.h"
+#include "store/status.h"
 #include "store/writer.h"
 
 namespace kv {
+
+namespace {
+
+// What the genre tree asks of the title index and the panes.
+void RefillTitleIndex() { SelectTitleSlotInList(TitleRecord.slot, kHintKeep); }
+void ShowMovieAgain(Handle movie) {
+    int source = DisplayedSourcePane();
+    DisplaySelectedMovie(movie, source >= 0 ? source : kTitleListPane);
+}
+// A closed tool window gives the focus back to the memo while it is being edited, else to the
+// title index.
+void FocusMainPanes() {
+    PaneSlot slot = (StatusWord & kStatusMemoEditing) ? kMemoPane : kTitleListPane;
+    HWND window = Pane(slot).window;
+    if (window && IsWindowVisible(window)) {
+        Shell.activePane = &Pane(slot);
+        SetFocus(window);
+    } else if (Shell.main) {
+        SetFocus(Shell.main);
+    }
+}
+
+}  // namespace
 
 void InstallProgramHooks() {
     SetUser(ProgramUserSide());
@@ -32,6 +60,12 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
+    GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
+    GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
+    GenreTreeWindow.layOutMovie = RedisplayMovie;
+    GenreTreeWindow.showMovie = ShowMovieAgain;
+    GenreTreeWindow.focusPanes = FocusMainPanes;
+
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
@@ -41,6 +75,7 @@ void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
+    GenreTreeWindow = GenreTreeWindowHooks();
 }
 
 }  // namespace kv
