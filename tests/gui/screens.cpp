@@ -13,6 +13,7 @@
 #include "resources/resource.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
+#include <commctrl.h>
 
 namespace {
 
@@ -80,6 +81,40 @@ void ShowMainWindow() {
     Wait();
 }
 
+// The genre tree over the sample catalogue, a genre chosen (the title index filtered by it).
+void ShowGenreTree() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_GENRE_TREE, 0);
+    HWND window = kv::Shell.panes[kv::kGenreTreePane].window;
+    if (!window) return;
+    HWND tree = GetDlgItem(window, 1035);
+    HTREEITEM first = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    if (first) TreeView_SelectItem(tree, first);
+    SetActiveWindow(window);
+    Wait();
+}
+
+// The options sheet on one of its pages.
+int g_optionsPage = 0;
+void CALLBACK TurnOptionsPage(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (HWND sheet = GetActiveWindow()) SendMessageA(sheet, PSM_SETCURSEL, static_cast<WPARAM>(g_optionsPage), 0);
+}
+void ShowOptions(int page) {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    g_optionsPage = page;
+    SetTimer(nullptr, 0, 200, TurnOptionsPage);
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPTIONS, 0);
+    Wait();
+}
+void ShowOptionsColour() { ShowOptions(0); }
+void ShowOptionsDisplay() { ShowOptions(1); }
+void ShowOptionsImage() { ShowOptions(2); }
+void ShowOptionsFields() { ShowOptions(3); }
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -88,6 +123,11 @@ const Screen kScreens[] = {
     {"main_window", ShowMainWindow},
     {"err_file", ShowLoadError},
     {"err_recov", ShowLoadProgress},
+    {"genre_tree", ShowGenreTree},
+    {"opcolor", ShowOptionsColour},
+    {"opdspsel", ShowOptionsDisplay},
+    {"opimg", ShowOptionsImage},
+    {"opadditm", ShowOptionsFields},
 };
 
 }  // namespace

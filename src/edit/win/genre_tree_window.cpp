@@ -375,7 +375,18 @@ void InitTreeWindow(HWND window, TreeWindowState* s) {
     pane.savedProcedure = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(s->tree, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TreeControlProc)));
     FitTree(s, window);
-    PlaceAtSavedRect(window, ProfileEnv.genreTree, nullptr);
+    // without a saved place the window goes to the main window's top right, under the toolbar
+    POINT fallback = {0, 0};
+    if (Shell.main) {
+        RECT client, own;
+        GetClientRect(Shell.main, &client);
+        GetWindowRect(window, &own);
+        RECT bar = {0, 0, 0, 0};
+        if (Shell.toolbarHolder) GetWindowRect(Shell.toolbarHolder, &bar);
+        fallback = POINT{client.right - (own.right - own.left), (bar.bottom - bar.top) + (own.bottom - own.top)};
+        ClientToScreen(Shell.main, &fallback);
+    }
+    PlaceAtSavedRect(window, ProfileEnv.genreTree, Shell.main ? &fallback : nullptr);
     RememberPlace(window);
 }
 
