@@ -263,6 +263,92 @@ TEST_F(GenreTreeWindowTest, ACollapsedGenreStaysCollapsedWhenTheWindowOpensAgain
     EXPECT_TRUE(TreeView_GetItemState(Tree(), Item("ドラマ ").handle, TVIS_EXPANDED) & TVIS_EXPANDED);
 }
 
+TEST_F(GenreTreeWindowTest, ATreeOpenAtExitOpensAgainWithTheNextCatalogue) {
+    OpenTree();
+    End();
+    Start(CommandLine());
+    EXPECT_EQ(Window(), nullptr);
+    Open(path);
+    DrainMessages();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Items()[0].text, "▽ (62)");
+    // closed by the user, it stays closed
+    SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
+    End();
+    Start(CommandLine());
+    Open(path);
+    DrainMessages();
+    EXPECT_EQ(Window(), nullptr);
+}
+
+// A genre dragged within the tree: the tree's begin-drag notification, as a press and move on
+// the item give it, then the mouse (captured by the window) moved onto the target and released.
+void DragItemOnto(HWND window, HWND tree, HTREEITEM source, HTREEITEM target, UINT release = WM_LBUTTONUP) {
+    RECT r;
+    TreeView_GetItemRect(tree, source, &r, TRUE);
+    NMTREEVIEWA nm{};
+    nm.hdr.hwndFrom = tree;
+    nm.hdr.idFrom = IDC_TREE_TREE;
+    nm.hdr.code = TVN_BEGINDRAGA;
+    nm.itemNew.hItem = source;
+    nm.itemNew.mask = TVIF_HANDLE | TVIF_PARAM;
+    uint32_t value = 0;
+    ItemText(tree, source, &value);
+    nm.itemNew.lParam = static_cast<LPARAM>(value);
+    nm.ptDrag = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    SendMessageA(window, WM_NOTIFY, IDC_TREE_TREE, reinterpret_cast<LPARAM>(&nm));
+    TreeView_GetItemRect(tree, target, &r, TRUE);
+    POINT at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    MapWindowPoints(tree, window, &at, 1);
+    SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    SendMessageA(window, release, 0, MAKELPARAM(at.x, at.y));
+    if (release != WM_LBUTTONUP) SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    DrainMessages();
+}
+
+TEST_F(GenreTreeWindowTest, DraggingAGenreOntoOneOfItsLevelMovesItThere) {
+    OpenTree();
+    std::vector<std::string> before = Texts();
+    // onto an item of the other level, or cancelled with the right button: nothing moves
+    DragItemOnto(Window(), Tree(), Item("時代劇 ").handle, Item("家族 ").handle);
+    EXPECT_EQ(Texts(), before);
+    DragItemOnto(Window(), Tree(), Item("時代劇 ").handle, Item("犯罪 ").handle, WM_RBUTTONDOWN);
+    EXPECT_EQ(Texts(), before);
+    EXPECT_EQ(GetCapture(), nullptr);
+    // the root and "---" are not dragged
+    DragItemOnto(Window(), Tree(), Item("--- ").handle, Item("家族 ").handle);
+    EXPECT_EQ(Texts(), before);
+    // 時代劇 onto 犯罪 (the fourth genre 1 name) takes its place; those between move up
+    DragItemOnto(Window(), Tree(), Item("時代劇 ").handle, Item("犯罪 ").handle);
+    std::vector<std::string> level1;
+    for (const TreeItem& i : Items()) {
+        if (i.level == 1) level1.push_back(i.text.substr(0, i.text.find(' ')));
+    }
+    ASSERT_GE(level1.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(level1.begin(), level1.begin() + 4),
+              (std::vector<std::string>{"ドラマ", "アニメ", "犯罪", "時代劇"}));
+    EXPECT_EQ(kv::GenreFilter, kv::GenreItemFilter(Item("時代劇 ").value));
+    std::vector<std::string> moved = Texts();
+    Reopen();
+    OpenTree();
+    EXPECT_EQ(Texts(), moved);
+}
+
+TEST_F(GenreTreeWindowTest, TheEditMenusRenameCommandStartsTheEditOnTheSelectedGenre) {
+    OpenTree();
+    Select("ドラマ ");
+    SendMessageA(main, WM_COMMAND, IDM_RENAME_GENRE, 0);
+    DrainMessages();
+    HWND edit = TreeView_GetEditControl(Tree());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(WindowText(edit), "ドラマ");
+    EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 27);
+    SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
+    DrainMessages();
+    EXPECT_EQ(TreeView_GetEditControl(Tree()), nullptr);
+    EXPECT_NE(Window(), nullptr);
+}
+
 // A press on a title index row, the mouse moved onto a tree item and released there, as the
 // list gets them while it drags.
 void DragRowOnto(HWND list, int row, HWND tree, HTREEITEM item) {
