@@ -86,10 +86,17 @@ TEST_F(FileCommandsTest, NewMakesAnEmptyCatalogueAtTheChosenPath) {
     std::string made = Scratch("new catalogue.dat");
     SeenFileDialog seen;
     ModalScript script;
+    std::string registration;
     script.Then(AnswerFileDialog(made, &seen));
+    // the movie dialog opens at once for the first movie; the user closes it
+    script.Then([&](HWND dialog) {
+        registration = WindowText(dialog);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
     Command(IDM_NEW);
     EXPECT_TRUE(script.finished());
     EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(registration, "映画の登録変更");
     EXPECT_EQ(seen.caption, "新規作成 - 初期ファイルの保存");
     EXPECT_EQ(seen.name, "");
     EXPECT_EQ(ReadFile(made).size(), 64u);

@@ -282,6 +282,46 @@ LRESULT CALLBACK DialogRecorder::OnCbt(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+ServedAction::ServedAction() {
+    WNDCLASSA c{};
+    c.lpfnWndProc = Proc;
+    c.hInstance = GetModuleHandleA(nullptr);
+    c.lpszClassName = "KvServedAction";
+    RegisterClassA(&c);  // a second registration fails harmlessly
+    window_ = CreateWindowExA(0, c.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, c.hInstance, nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+ServedAction::~ServedAction() { DestroyWindow(window_); }
+
+void ServedAction::Arm(std::function<void()> action) {
+    action_ = std::move(action);
+    later_ = false;
+    PostMessageA(window_, WM_APP, 0, 0);
+}
+
+void ServedAction::ArmLater(std::function<void()> action) {
+    Arm(std::move(action));
+    later_ = true;
+}
+
+LRESULT CALLBACK ServedAction::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_APP && message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
+    auto* served = reinterpret_cast<ServedAction*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_TIMER) KillTimer(window, wParam);
+    if (!served || !served->action_) return 0;
+    if (message == WM_APP && served->later_) {
+        served->later_ = false;
+        SetTimer(window, 1, USER_TIMER_MINIMUM, nullptr);
+        return 0;
+    }
+    std::function<void()> action = std::move(served->action_);
+    served->action_ = nullptr;
+    served->ran_ = true;
+    action();
+    return 0;
+}
+
 std::string BesideThisProgram(const char* relativePath) {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
@@ -337,6 +377,18 @@ ModalScript& ModalScript::PressEnter() {
     });
 }
 
+ModalScript& ModalScript::Ignore(std::function<bool(HWND)> which) {
+    ignored_.push_back(std::move(which));
+    return *this;
+}
+
+bool ModalScript::Ignored(HWND window) const {
+    for (const auto& which : ignored_) {
+        if (which(window)) return true;
+    }
+    return false;
+}
+
 void CALLBACK ModalScript::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
     if (g_script) g_script->Tick();
 }
@@ -347,6 +399,10 @@ void ModalScript::Tick() {
         it = IsWindow(*it) ? std::next(it) : handled_.erase(it);
     }
     HWND box = FindDialogOfThread(thread_, handled_);
+    while (box && Ignored(box)) {
+        handled_.insert(box);
+        box = FindDialogOfThread(thread_, handled_);
+    }
     if (!box) {
         idleTicks_ = 0;
         return;

@@ -98,6 +98,30 @@ private:
     std::vector<SeenDialog> seen_;
 };
 
+// An action run the first time this thread's waiting messages are served after it is armed:
+// by a modal loop, or by a print job's abort procedure, which serves them while the job runs
+// (armed as the print dialog closes, it runs inside the job). One message-only window each.
+class ServedAction {
+public:
+    ServedAction();
+    ~ServedAction();
+    ServedAction(const ServedAction&) = delete;
+    ServedAction& operator=(const ServedAction&) = delete;
+
+    void Arm(std::function<void()> action);
+    // The same a little later: at the first service at least 10 ms after that one (a timer's
+    // message waits until the queue is empty and the timer is due, so not in the same service).
+    void ArmLater(std::function<void()> action);
+    bool ran() const { return ran_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND window_ = nullptr;
+    std::function<void()> action_;
+    bool later_ = false;
+    bool ran_ = false;
+};
+
 // The full path of a file given relative to this test program's folder ("/" or "\").
 std::string BesideThisProgram(const char* relativePath);
 
@@ -119,6 +143,10 @@ public:
     ModalScript& Click(int buttonId);
     // Records the box and presses Enter in it, as a user who accepts the default button.
     ModalScript& PressEnter();
+    // Leaves alone every window for which `which` is true: a modeless window that comes and
+    // goes while the script runs (a print job's abort window) is then neither a step's window
+    // nor an unexpected one.
+    ModalScript& Ignore(std::function<bool(HWND window)> which);
 
     const std::vector<SeenBox>& seen() const { return seen_; }
     bool finished() const { return next_ == steps_.size(); }
@@ -128,9 +156,11 @@ public:
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
     void Tick();
+    bool Ignored(HWND window) const;
     void Watch(int seconds);
 
     std::vector<Step> steps_;
+    std::vector<std::function<bool(HWND)>> ignored_;
     size_t next_ = 0;
     std::vector<SeenBox> seen_;
     std::set<HWND> handled_;

@@ -34,6 +34,25 @@ TEST_F(HarnessTest, BoxesThatNoStepClosesAreClosedAnyway) {
     }
 }
 
+TEST_F(HarnessTest, ServedActionsRunWhenTheThreadsMessagesAreServed) {
+    ServedAction action;
+    int runs = 0;
+    action.Arm([&] { ++runs; });
+    EXPECT_EQ(runs, 0);  // not before the messages are served
+    DrainMessages();
+    EXPECT_EQ(runs, 1);
+    DrainMessages();
+    EXPECT_EQ(runs, 1);  // once
+    action.ArmLater([&] { ++runs; });
+    DrainMessages();  // its message sets the timer
+    for (int i = 0; i < 100 && runs < 2; ++i) {  // then the timer's message, a few ms later
+        Sleep(10);
+        DrainMessages();
+    }
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(action.ran());
+}
+
 // The notifications CONTROLSDIALOG received, as "id:code" (WM_COMMAND) or "id:selected i" and
 // "id:double i" (the list view's), in order; the focus changes that go with clicks are left out.
 std::vector<std::string> g_notes;
@@ -183,6 +202,24 @@ TEST_F(HarnessControlsTest, TheFocusIsReadAsAControlOfTheDialog) {
     EXPECT_EQ(FocusedControl(dialog), IDC_CONTROLS_COMBO);
     SetFocus(main);
     EXPECT_EQ(FocusedControl(dialog), 0);
+}
+
+TEST_F(HarnessControlsTest, IgnoredWindowsAreLeftAloneWhileBoxesAreAnswered) {
+    ModalScript script;
+    script.Ignore([this](HWND window) { return window == dialog; }).Click(IDOK);
+    // the modeless dialog is the only window up for longer than a box may wait for its step
+    DWORD until = GetTickCount() + 1500;
+    while (GetTickCount() < until) {
+        DrainMessages();
+        Sleep(10);
+    }
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    // and a box that comes up meanwhile is still the step's
+    EXPECT_EQ(kv::ShowMessage(50), kv::ReplyAccept);
+    EXPECT_TRUE(script.finished());
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_NE(script.seen()[0].window, dialog);
 }
 
 TEST_F(HarnessControlsTest, RecorderSeesDialogsAsTheyGo) {

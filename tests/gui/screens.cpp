@@ -1,17 +1,29 @@
 // gui_screens.exe NAME: shows one window of the program over a real main window, prints the
 // window's place on the screen ("x y width height") once it is up, and keeps it open until the
-// process is ended, so that scripts/screenshots can take its picture. Every window that has a
-// screenshot in docs/screenshots/ has a row in kScreens.
+// process is ended, so that scripts/screenshots can take its picture; or prints a page of the
+// sample catalogue on the test printer and ends, printing "file " and the PostScript file's
+// path, which the script renders. Every picture in docs/screenshots/ has a row in kScreens.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstring>
 
 #include <string>
 
+#include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/movie_display.h"
+#include "edit/resource_ids.h"
+#include "edit/win/edit_questions.h"
+#include "edit/win/movie_dialog.h"
+#include "gui/harness.h"
+#include "gui/test_printer.h"
+#include "output/resource_ids.h"
+#include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/startup.h"
+#include "store/model.h"
 #include "store/win/load_dialogs.h"
 #include <commctrl.h>
 
@@ -26,14 +38,18 @@ void Wait() {
     }
 }
 
-// Prints the place of the active window (the one just shown), once.
-void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
-    KillTimer(nullptr, timer);
+// Prints the place of a window.
+void ReportPlace(HWND shown) {
     RECT r;
-    HWND shown = GetActiveWindow();
     if (!shown || !GetWindowRect(shown, &r)) return;
     std::printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
     std::fflush(stdout);
+}
+
+// Prints the place of the active window (the one just shown), once.
+void CALLBACK ReportWindow(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    ReportPlace(GetActiveWindow());
 }
 
 void ShowLoadError() {
@@ -81,6 +97,166 @@ void ShowMainWindow() {
     Wait();
 }
 
+// The sample catalogue open in the main window; false when it could not be made.
+bool OpenSample() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    return kv::Model.movieCount > 0;
+}
+
+// The movie of the sample with this title, shown as the display shows it (which fills the
+// record area the movie dialog takes its texts from).
+kv::Handle DisplaySample(const char* title) {
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.movieLists[slot]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::strcmp(kv::MovieTitle(kv::At<kv::MovieNode>(h)), title)) continue;
+            static kv::DisplayOptions options;
+            kv::DisplayInputs in;
+            in.options = &options;
+            kv::DisplayMetrics& m = in.metrics;
+            for (kv::PaneFont& f : m.panes) f = {6, 14};
+            m.areaWidth = 600;
+            m.areaHeight = 500;
+            kv::MovieDisplay shown;
+            return kv::PrepareMovieDisplay(h, 4, in, &shown) == kv::kDisplayShown ? h : kv::kNull;
+        }
+    }
+    return kv::kNull;
+}
+
+// The first dialog of this thread.
+HWND g_dialog = nullptr;
+BOOL CALLBACK FindDialog(HWND window, LPARAM) {
+    char name[16];
+    if (GetClassNameA(window, name, sizeof name) && !std::strcmp(name, "#32770") && IsWindowVisible(window)) {
+        g_dialog = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND ThisThreadsDialog() {
+    g_dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+    return g_dialog;
+}
+
+void ShowMovieDialog() {
+    if (OpenSample()) kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+// One staff row taken into the staff fields, as a click on it does.
+void CALLBACK PickStaffRow(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND list = GetDlgItem(dialog, IDC_ADDITEM_STAFF_LIST);
+    SetFocus(list);
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 4, reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowFilledMovieDialog() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, PickStaffRow);
+    kv::RunMovieDialog(DisplaySample("七人の侍"));
+    Wait();
+}
+
+// The staff reading typed as the user types it, once the dialog is up: the completion list
+// opens under it with the persons of that reading.
+void CALLBACK TypeStaffReading(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND field = GetDlgItem(dialog, IDC_ADDITEM_STAFF_READING);
+    SetFocus(field);
+    SendMessageA(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("ミ"));
+}
+
+void ShowCompletionPopup() {
+    if (!OpenSample()) return;
+    SetTimer(nullptr, 0, 100, TypeStaffReading);
+    kv::RunMovieDialog(kv::kNull);
+    Wait();
+}
+
+void ShowItemAttribute() {
+    kv::RunItemAttributeDialog("上映時間");
+    Wait();
+}
+
+void ShowNameChange() {
+    kv::RunNameChangeDialog("黒澤明", "ｸﾛｻﾜｱｷﾗ", "黒沢明", "ｸﾛｻﾜｱｷﾗ");
+    Wait();
+}
+
+// The sample catalogue open in the main window, the test printer the default one, and the
+// print settings of a first start (the profile's defaults).
+bool ReadyToPrint() {
+    std::string sample = MakeSample();
+    if (sample.empty() || !kvtest::InstallTestPrinter()) return false;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::ProfileEnv.printFontSize = 11;
+    std::snprintf(kv::ProfileEnv.printFontFace, sizeof kv::ProfileEnv.printFontFace, "%s", "ＭＳ ゴシック");
+    return true;
+}
+
+void ShowPrintDialog() {
+    if (!ReadyToPrint()) return;
+    SetTimer(nullptr, 0, 500, ReportWindow);  // once the dialog is up
+    kv::PrintTitles();
+    Wait();
+}
+
+bool IsAbortWindow(HWND window) { return GetDlgItem(window, IDC_ABORTDLG_STATE) != nullptr; }
+
+BOOL CALLBACK TakeAbortWindow(HWND window, LPARAM found) {
+    if (!IsAbortWindow(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// The abort window of a running job, held up by a message loop that runs inside the job.
+void ShowAbortWindow() {
+    if (!ReadyToPrint()) return;
+    kvtest::ServedAction inJob;
+    kvtest::ModalScript script;
+    script.Ignore(IsAbortWindow)
+        .Then([](HWND dialog) { kvtest::PressButton(dialog, IDOK); })
+        .Then([&](HWND box) {  // message 83
+            kvtest::ClickButton(box, IDOK);
+            inJob.Arm([] {
+                HWND abort = nullptr;
+                EnumThreadWindows(GetCurrentThreadId(), TakeAbortWindow, reinterpret_cast<LPARAM>(&abort));
+                ReportPlace(abort);
+                Wait();
+            });
+        });
+    kv::PrintTitles();
+}
+
+// The sample's titles in the detailed form, in the saved size and face.
+void PrintSamplePage() {
+    if (!ReadyToPrint()) return;
+    std::string output = kvtest::TestPrinterOutput();
+    DeleteFileA(output.c_str());
+    {
+        kvtest::ModalScript script;
+        script.Ignore(IsAbortWindow)
+            .Then([](HWND dialog) {
+                kvtest::PressButton(dialog, IDC_PRINT_DETAILED);
+                kvtest::PressButton(dialog, IDOK);
+            })
+            .Click(IDOK);  // message 83
+        kv::PrintTitles();
+    }
+    std::printf("file %s\n", output.c_str());
+    std::fflush(stdout);
+}
+
 // The genre tree over the sample catalogue, a genre chosen (the title index filtered by it).
 void ShowGenreTree() {
     static std::string sample = MakeSample();
@@ -118,16 +294,26 @@ void ShowOptionsFields() { ShowOptions(3); }
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
+    bool reportSoon;   // the window's place is reported 500 ms after the start; else the
+                       // routine reports it (or the printed file) itself
 };
 const Screen kScreens[] = {
-    {"main_window", ShowMainWindow},
-    {"err_file", ShowLoadError},
-    {"err_recov", ShowLoadProgress},
-    {"genre_tree", ShowGenreTree},
-    {"opcolor", ShowOptionsColour},
-    {"opdspsel", ShowOptionsDisplay},
-    {"opimg", ShowOptionsImage},
-    {"opadditm", ShowOptionsFields},
+    {"main_window", ShowMainWindow, true},
+    {"err_file", ShowLoadError, true},
+    {"err_recov", ShowLoadProgress, true},
+    {"print", ShowPrintDialog, false},
+    {"abortdlg", ShowAbortWindow, false},
+    {"printed_page", PrintSamplePage, false},
+    {"add_item", ShowMovieDialog, true},
+    {"add_item_filled", ShowFilledMovieDialog, true},
+    {"add_item_completion", ShowCompletionPopup, true},
+    {"selitematr", ShowItemAttribute, true},
+    {"msgchgname", ShowNameChange, true},
+    {"genre_tree", ShowGenreTree, true},
+    {"opcolor", ShowOptionsColour, true},
+    {"opdspsel", ShowOptionsDisplay, true},
+    {"opimg", ShowOptionsImage, true},
+    {"opadditm", ShowOptionsFields, true},
 };
 
 }  // namespace
@@ -140,7 +326,7 @@ int main(int argc, char** argv) {
     for (const Screen& s : kScreens) {
         if (argc != 2 || std::strcmp(argv[1], s.name)) continue;
         if (!kv::StartProgram(GetModuleHandleA(nullptr), "", SW_SHOW)) return 1;
-        SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
+        if (s.reportSoon) SetTimer(nullptr, 0, 500, ReportWindow);  // fires inside the window's own loop
         s.show();
         return 0;
     }

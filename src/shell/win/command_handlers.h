@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
+#include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
@@ -23,10 +24,6 @@ void OnTitleListNotify(HWND window, WPARAM wParam, LPARAM lParam);
 void OnMemoPaneNotify(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- editing ---
-void OnRegisterMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnModifyMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnDeleteMovie(HWND window, WPARAM wParam, LPARAM lParam);
-void OnUndoDelete(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);

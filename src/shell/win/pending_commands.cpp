@@ -6,9 +6,6 @@
 
 namespace kv {
 
-// --- output ---
-void OnPrint(HWND, WPARAM, LPARAM) {}
-
 // --- panes and index ---
 void OnTitleListNotify(HWND, WPARAM, LPARAM) {}
 void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
@@ -18,10 +15,6 @@ void OnSwitchGrid(HWND, WPARAM, LPARAM) {}
 void OnToolbarDate(HWND, WPARAM, LPARAM) {}
 
 // --- editing ---
-void OnRegisterMovie(HWND, WPARAM, LPARAM) {}
-void OnModifyMovie(HWND, WPARAM, LPARAM) {}
-void OnDeleteMovie(HWND, WPARAM, LPARAM) {}
-void OnUndoDelete(HWND, WPARAM, LPARAM) {}
 void OnEditMemo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}

@@ -2,6 +2,9 @@
 // shown) until the code that owns it replaces its routine here with the real one.
 #include "shell/win/pending_hooks.h"
 
+#include "edit/movie_commands.h"
+#include "shell/win/index_window.h"
+
 namespace kv {
 
 // --- StoreNotify ---
@@ -18,5 +21,11 @@ void DisplaySelectedMovie(Handle, int) {}
 void RedisplayMovie() {}
 bool StaffPaneShowsNames() { return false; }
 void OpenStaffMoviesOfSelectedPerson() {}
+
+// --- the stored movie and its memo ---
+// The title index selects the movie (and has it displayed); the tool windows that follow it
+// (genre tree, calendar, person index, staff movie list, search) are not built yet.
+void ShowStoredMovieInIndex(const StoredMovie& plan) { SelectTitleSlotInList(plan.slot, plan.movie); }
+void StartNewMovieMemo(bool) {}
 
 }  // namespace kv

@@ -9,6 +9,10 @@
 #include "store/arena.h"
 
 namespace kv {
+struct StoredMovie;
+}
+
+namespace kv {
 
 // --- StoreNotify ---
 void ShowFirstMovie();                      // the title list shown and focused
@@ -26,5 +30,11 @@ void RedisplayMovie();
 bool StaffPaneShowsNames();
 // Return in the person index: the selected person's staff movie list with all staff types.
 void OpenStaffMoviesOfSelectedPerson();
+
+// --- MovieWindow (edit/win/movie_handlers.h) ---
+// A registered, changed or restored movie selected in the title index and shown.
+void ShowStoredMovieInIndex(const StoredMovie& plan);
+// Memo editing of a movie just registered, with the placeholder first.
+void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv

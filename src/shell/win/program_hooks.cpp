@@ -5,6 +5,7 @@
 #include "browse/history.h"
 #include "browse/movie_display.h"
 #include "browse/title_index.h"
+#include "edit/win/movie_handlers.h"
 #include "edit/win/genre_tree_window.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
@@ -60,6 +61,8 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
+    MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
+    MovieWindow.startMemoEdit = StartNewMovieMemo;
     GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
     GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
     GenreTreeWindow.layOutMovie = RedisplayMovie;
@@ -75,6 +78,7 @@ void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
+    MovieWindow = MovieWindowHooks();
     GenreTreeWindow = GenreTreeWindowHooks();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/win/modal_dialog.h"
 #include "base/win/shell_state.h"
+#include "edit/win/edit_questions.h"
 #include "shell/win/startup.h"
 #include "store/win/load_dialogs.h"
 
@@ -20,6 +21,13 @@ void ProgramUser::RequestClose() {
 
 int ProgramUser::AskLoadError(const char* text, const char* caption) {
     return RunLoadErrorDialog(text, caption);
+}
+
+uint8_t ProgramUser::AskItemAttribute(const char* name) { return RunItemAttributeDialog(name); }
+
+int ProgramUser::AskNameChange(const char* oldName, const char* oldReading, const char* newName,
+                               const char* newReading) {
+    return RunNameChangeDialog(oldName, oldReading, newName, newReading);
 }
 
 void ProgramUser::ProgressOpen(const char* caption, const char* text) { OpenLoadProgress(caption, text); }

@@ -15,6 +15,9 @@ public:
     void RestoreFocus() override;
     void RequestClose() override;
     int AskLoadError(const char* text, const char* caption) override;
+    uint8_t AskItemAttribute(const char* name) override;
+    int AskNameChange(const char* oldName, const char* oldReading, const char* newName,
+                      const char* newReading) override;
     void ProgressOpen(const char* caption, const char* text) override;
     void ProgressStep() override;
     void ProgressClose() override;
