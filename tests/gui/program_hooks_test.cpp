@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/win/shell_state.h"
+#include "edit/win/genre_tree_window.h"
 #include "edit/win/movie_handlers.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
@@ -43,6 +44,7 @@ TEST_F(ProgramHooksTest, StartUpLeavesNoHookEmpty) {
     EXPECT_EQ(EmptyEntries(kv::FileHooks), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::StoreNotify), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::MovieWindow), std::vector<size_t>());
+    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow), std::vector<size_t>());
     EXPECT_EQ(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
     // and the test of emptiness itself sees an empty one
     kv::FileCommandHooks some;
@@ -55,6 +57,7 @@ TEST_F(ProgramHooksTest, RemovedHooksAreAllEmptyAgain) {
     EXPECT_EQ(EmptyEntries(kv::FileHooks).size(), sizeof(kv::FileHooks) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::StoreNotify).size(), sizeof(kv::StoreNotify) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::MovieWindow).size(), sizeof(kv::MovieWindow) / sizeof(void (*)()));
+    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow).size(), sizeof(kv::GenreTreeWindow) / sizeof(void (*)()));
     EXPECT_NE(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
 }
 
