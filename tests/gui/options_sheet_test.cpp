@@ -76,6 +76,7 @@ protected:
         EXPECT_TRUE(script.finished());
         EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(kv::ModalDepth, 0);
+        EXPECT_TRUE(IsWindowEnabled(main));
     }
     void Reopen() {
         kv::CloseCatalogue(3);
@@ -204,6 +205,7 @@ TEST_F(OptionsSheetWindowTest, AFolderThatDoesNotExistKeepsTheImagePageOpen) {
     std::string refusal;
     script.Then([&](HWND box) {
         refusal = Inspect(box).text;
+        EXPECT_FALSE(IsWindowEnabled(shownSheet));  // the box is over the sheet
         // the sheet stays on the image page with the folder as typed
         HWND image = reinterpret_cast<HWND>(SendMessageA(shownSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
         EXPECT_EQ(ControlText(image, IDC_OPIMG_FOLDER), "C:\\no\\such\\folder");

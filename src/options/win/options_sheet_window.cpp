@@ -348,6 +348,24 @@ void BrowseForFolder(HWND page) {
     CoTaskMemFree(picked);
 }
 
+// The box of a refused page is owned by the main window (the sheet is not one of the modal
+// levels that own boxes), so the sheet is disabled while it is open and active again after it;
+// then the focus goes to the field.
+bool ShowPageVerdict(HWND page, const CheckResult& verdict) {
+    if (!verdict.Accepted()) {
+        HWND sheet = GetParent(page);
+        EnableWindow(sheet, FALSE);
+        ShowMessage(verdict.message, verdict.argument);
+        EnableWindow(sheet, TRUE);
+        if (Shell.main && IsWindowEnabled(Shell.main)) EnableWindow(Shell.main, FALSE);
+        SetActiveWindow(sheet);
+    }
+    CheckResult focus;
+    focus.control = verdict.control;
+    ShowCheckResult(page, focus);
+    return verdict.Accepted();
+}
+
 INT_PTR CALLBACK ImagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SheetRun* run = TakeRun(page, lParam);
@@ -370,7 +388,7 @@ INT_PTR CALLBACK ImagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
             input.folder = folder;
             input.autoShow = Checked(page, IDC_OPIMG_AUTOSHOW);
             input.sizeEntry = static_cast<int>(SendDlgItemMessageA(page, IDC_OPIMG_SIZE, CB_GETCURSEL, 0, 0));
-            bool accepted = ShowCheckResult(page, LeaveImagePage(run->sheet, input));
+            bool accepted = ShowPageVerdict(page, LeaveImagePage(run->sheet, input));
             SetWindowLongPtrA(page, DWLP_MSGRESULT, accepted ? FALSE : TRUE);
             return TRUE;
         }
