@@ -20,7 +20,9 @@
 #include "gui/main_window_fixture.h"
 #include "options/resource_ids.h"
 #include "resources/resource.h"
+#include "browse/title_index.h"
 #include "shell/win/catalogue_window.h"
+#include "shell/win/index_window.h"
 #include "store/file.h"
 #include "store/model.h"
 
@@ -159,6 +161,69 @@ TEST_F(OptionsSheetWindowTest, OneOptionOfEachPageTakesEffectWithOkAndIsStored) 
         PressCancel(sheet);
     });
     RunSheet(again);
+}
+
+kv::Handle MovieTitled(const char* title) {
+    for (int s = 0; s < kv::kSlotCount; ++s) {
+        for (kv::Handle h = kv::Model.movieLists[s]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::string(kv::kTitleIndex.text(h)) == title) return h;
+        }
+    }
+    return kv::kNull;
+}
+
+// Each display option of the sheet changes what the panes show of the displayed movie at once.
+TEST_F(OptionsSheetWindowTest, DISABLED_EachDisplayOptionChangesThePaneTextsAtOnce) {
+    kv::Handle movie = MovieTitled("七人の侍");
+    ASSERT_NE(movie, kv::kNull);
+    for (int s = 0; s < kv::kSlotCount; ++s) {
+        for (kv::Handle h = kv::Model.movieLists[s]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (h == movie) kv::SelectTitleSlotInList(s, movie);
+        }
+    }
+    DrainMessages();
+    auto pane = [](kv::PaneSlot slot) { return WindowText(kv::Pane(slot).window); };
+    struct Case {
+        const char* what;
+        int page, control;
+        const char* delimiter;  // typed into 1086 instead of a click
+        kv::PaneSlot pane;
+        const char* before;     // shown before, gone after (null: not checked)
+        const char* after;      // shown after, not before
+    } cases[] = {
+        {"ジャンルを表示しない", 1, IDC_OPDSPSEL_HIDEGENRES, nullptr, kv::kInfoPane, "時代劇", nullptr},
+        {"補足情報を表示しない", 1, IDC_OPDSPSEL_HIDESUPPLEMENT, nullptr, kv::kInfoPane, "207", nullptr},
+        {"製作年/国を上段に表示", 1, IDC_OPDSPSEL_YEARCOUNTRY, nullptr, kv::kTitlePane, nullptr, "1954/日本"},
+        {"１行に１つ表示", 1, IDC_OPDSPSEL_ONEPERLINE, nullptr, kv::kInfoPane, nullptr, "\r\n"},
+        {"スタッフ名の区切り文字", 1, IDC_OPDSPSEL_DELIMITER, "＆", kv::kStaffPane, nullptr, "＆"},
+    };
+    for (const Case& c : cases) {
+        std::string before = pane(c.pane);
+        if (c.before) {
+            EXPECT_NE(before.find(c.before), std::string::npos) << c.what << ": " << before;
+        }
+        if (c.after) {
+            EXPECT_EQ(before.find(c.after), std::string::npos) << c.what << ": " << before;
+        }
+        ModalScript script;
+        script.Then([&](HWND sheet) {
+            HWND page = ShowPage(sheet, c.page);
+            if (c.delimiter) {
+                SetControlText(page, c.control, c.delimiter);
+            } else {
+                PressButton(page, c.control);
+            }
+            PressOk(sheet);
+        });
+        RunSheet(script);
+        std::string after = pane(c.pane);
+        if (c.before) {
+            EXPECT_EQ(after.find(c.before), std::string::npos) << c.what << ": " << after;
+        }
+        if (c.after) {
+            EXPECT_NE(after.find(c.after), std::string::npos) << c.what << ": " << after;
+        }
+    }
 }
 
 TEST_F(OptionsSheetWindowTest, CancelLeavesTheFileByteForByteAndTheAreasAsTheyWere) {
