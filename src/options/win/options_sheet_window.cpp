@@ -138,11 +138,12 @@ void DrawPreview(const OptionsSheet& sheet, const DRAWITEMSTRUCT* d) {
         HGDIOBJ old = f ? SelectObject(d->hDC, f) : nullptr;
         SetTextColor(d->hDC, PaletteColour(static_cast<uint32_t>(colours.text)));
         // each name stays inside its own area
+        int saved = SaveDC(d->hDC);
         IntersectClipRect(d->hDC, r.left, r.top, r.right, r.bottom);
         TextOutA(d->hDC, d->rcItem.left + a.x, d->rcItem.top + a.y, a.line1, static_cast<int>(std::strlen(a.line1)));
         if (a.line2)
             TextOutA(d->hDC, d->rcItem.left + a.x, d->rcItem.top + a.y2, a.line2, static_cast<int>(std::strlen(a.line2)));
-        SelectClipRgn(d->hDC, nullptr);
+        RestoreDC(d->hDC, saved);
         if (old) SelectObject(d->hDC, old);
         if (f) DeleteObject(f);
     }
