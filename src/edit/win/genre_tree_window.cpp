@@ -508,7 +508,9 @@ bool BeginMovieDrag(TreeWindowState* s, HWND list, POINT at) {
     // a normal selection first: the list's owner displays the movie
     SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
     SendMessageA(GetParent(list), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(list), LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-    Handle movie = TitleRecord.selected;
+    // the title index keeps its selection in its own record, the tool windows' lists in their panes
+    PaneRecord* pane = PaneOfWindow(list);
+    Handle movie = (!pane || pane->slot == kTitleListPane) ? TitleRecord.selected : pane->selected;
     if (movie == kNull) return true;
     HINSTANCE instance = Shell.instance ? Shell.instance : GetModuleHandleA(nullptr);
     s->dragImage = ImageList_LoadImageA(instance, "TREEIMG", kTreeImageSize, 0, kTreeImageMask, IMAGE_BITMAP, LR_CREATEDIBSECTION);

@@ -24,10 +24,11 @@ void OnRenameGenre(HWND window, WPARAM wParam, LPARAM lParam);
 // selection, and the index caption follows.
 void ResetGenreTreeFilter();
 
-// Every message to the title index list is first offered here. While the tree is open (outside
-// recovery mode and memo editing) a press on a row selects it and starts dragging its movie;
-// the moves and the release belong to the drag until it ends. True when the message was taken;
-// its result is then *result.
+// Every message to a movie list (the title index, and the lists of the tool windows that list
+// movies) is first offered here. While the tree is open (outside recovery mode and memo
+// editing) a press on a row selects it as a click does (the list's owner is told) and starts
+// dragging its movie; the moves and the release belong to the drag until it ends. True when
+// the message was taken; its result is then *result.
 bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // What the tree asks of the windows it does not own. Function pointers only; set by the shell's

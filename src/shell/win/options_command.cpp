@@ -17,6 +17,7 @@
 #include "shell/win/index_window.h"
 #include "shell/win/pending_hooks.h"
 #include "store/model.h"
+#include "store/status.h"
 
 namespace kv {
 
@@ -55,7 +56,8 @@ void CarryOut(const OptionsEffects& e) {
             SelectTitleSlotInList(TitleRecord.slot, selected != kNull ? selected : kHintKeep);
         }
     }
-    if (e.imageAgain && DisplayedMovie() != kNull) {
+    // the image viewer follows the displayed movie when it has an image (its button is shown)
+    if (e.imageAgain && DisplayedMovie() != kNull && (StatusWord & kStatusImageButton)) {
         DisplaySelectedMovie(DisplayedMovie(), DisplayedSourcePane());
     } else if (e.layout) {
         RedisplayMovie();
