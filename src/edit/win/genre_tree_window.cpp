@@ -102,8 +102,8 @@ void Rebuild(TreeWindowState* s) {
         if (item.level == 0) root = h;
         if (item.level == 1) level1 = h;
     }
-    // children first, so that an item opens with them in place
-    for (int i = s->items.count - 1; i >= 0; --i) {
+    // once every item is in: an item opens only when it has children
+    for (int i = 0; i < s->items.count; ++i) {
         if (s->items.items[i].expand) TreeView_Expand(s->tree, s->handles[i], TVE_EXPAND);
     }
     if (s->items.count > 0) TreeView_SelectItem(s->tree, s->handles[s->items.selected]);
@@ -166,7 +166,7 @@ void EndLabelEdit(TreeWindowState* s, HWND window, const char* text) {
         CloseProgramAfterFailure();
         return;
     }
-    // the item keeps the edited text until the rebuild puts the counts back
+    // the item keeps its old text (with the counts) until the rebuild writes the new one
     PostRebuild(s, window);
     Call(GenreTreeWindow.updateIndexCaption);
     Call(GenreTreeWindow.layOutMovie);
