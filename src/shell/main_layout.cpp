@@ -9,6 +9,14 @@ ScreenLayout LayoutForDpi(int dpi, const SystemMetrics& metrics) {
     return ComputeScreenLayout(dpi, BaseFontHeight(dpi), FontStep(dpi), metrics);
 }
 
+int LimitIndexPaneWidth(int requested, int clientWidth, int buttonsEnd, int minPaneWidth) {
+    int width = requested;
+    if (width > clientWidth - buttonsEnd) width = clientWidth - buttonsEnd;
+    if (width > clientWidth / 2) width = clientWidth / 2;
+    if (width < minPaneWidth) width = minPaneWidth;
+    return width;
+}
+
 PaneGapPaint PlanPaneGaps(const PaneGapInputs& in) {
     PaneGapPaint p;
     int limit = in.staffTop >= 0 ? in.staffTop : in.memoTop;

@@ -1,5 +1,5 @@
-// The main window's geometry that is arithmetic: the base sizes for a screen, and what is
-// painted in the display area around the movie panes.
+// The main window's geometry that is arithmetic: the base sizes for a screen, the width the
+// index pane may take, and what is painted in the display area around the movie panes.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,11 @@ namespace kv {
 // The layout's base values for a screen of `dpi` dots per inch (`BaseFontHeight` and
 // `FontStep` as the catalogue format defines them) and its metrics.
 ScreenLayout LayoutForDpi(int dpi, const SystemMetrics& metrics);
+
+// The index pane's width after its frame was dragged to `requested`: no wider than the client
+// area less the toolbar's buttons (`buttonsEnd`, their right end plus half a button), then no
+// wider than half the client area, and never narrower than the layout's minimum.
+int LimitIndexPaneWidth(int requested, int clientWidth, int buttonsEnd, int minPaneWidth);
 
 struct GapRect {
     int left = 0, top = 0, right = 0, bottom = 0;

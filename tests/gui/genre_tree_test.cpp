@@ -186,6 +186,9 @@ void RenameItem(HWND window, HWND tree, HTREEITEM item, const std::string& text,
 TEST_F(GenreTreeWindowTest, RenamingAGenreShowsItEverywhereAndIsStored) {
     OpenTree();
     Select("時代劇 ");
+    // the movie the filtered index shows is one of 時代劇, and its information names it
+    HWND info = kv::Pane(kv::kInfoPane).window;
+    EXPECT_NE(WindowText(info).find("時代劇"), std::string::npos) << WindowText(info);
     std::string before = Item("時代劇 ").text;
     std::string started;
     RenameItem(Window(), Tree(), Item("時代劇 ").handle, "チャンバラ", &started);
@@ -194,6 +197,8 @@ TEST_F(GenreTreeWindowTest, RenamingAGenreShowsItEverywhereAndIsStored) {
     EXPECT_EQ(renamed.text, "チャンバラ" + before.substr(std::string("時代劇").size()));
     EXPECT_EQ(renamed.handle, TreeView_GetSelection(Tree()));
     EXPECT_NE(WindowText(List()).find("チャンバラ"), std::string::npos) << WindowText(List());
+    EXPECT_NE(WindowText(info).find("チャンバラ"), std::string::npos) << WindowText(info);
+    EXPECT_EQ(WindowText(info).find("時代劇"), std::string::npos) << WindowText(info);
     Reopen();
     OpenTree();
     EXPECT_EQ(Item("チャンバラ ").text, renamed.text);
@@ -366,8 +371,7 @@ void DragRowOnto(HWND list, int row, HWND tree, HTREEITEM item) {
     DrainMessages();
 }
 
-// Runs once the title list offers its messages to the tree (OfferToGenreTreeDrag).
-TEST_F(GenreTreeWindowTest, DISABLED_AMovieDroppedOnAGenreIsFiledThereAndStaysAfterAReload) {
+TEST_F(GenreTreeWindowTest, AMovieDroppedOnAGenreIsFiledThereAndStaysAfterAReload) {
     OpenTree();
     // a movie of ドラマ from the index, dropped on 時代劇
     std::vector<std::string> rows = ItemTexts(main, IDC_TITLE_LIST);
@@ -390,6 +394,9 @@ TEST_F(GenreTreeWindowTest, DISABLED_AMovieDroppedOnAGenreIsFiledThereAndStaysAf
     ASSERT_NE(movie, kv::kNull);
     EXPECT_EQ(kv::MovieGenre(kv::At<kv::MovieNode>(movie)), target);
     EXPECT_NE(Item("時代劇 ").text, countBefore);
+    // shown again with its new genre
+    std::string info = WindowText(kv::Pane(kv::kInfoPane).window);
+    EXPECT_NE(info.find("時代劇"), std::string::npos) << info;
     // dropped where it is already, nothing is written
     std::vector<std::string> texts = Texts();
     DragRowOnto(List(), SelectedItem(main, IDC_TITLE_LIST), Tree(), Item("時代劇 ").handle);

@@ -51,9 +51,13 @@ BOOL CALLBACK TakeWindowOfProcess(HWND window, LPARAM param) {
 }  // namespace
 
 std::string WindowText(HWND window) {
-    char buf[1024];
-    int n = GetWindowTextA(window, buf, sizeof buf);
-    return std::string(buf, n > 0 ? n : 0);
+    // the whole text, however long (a memo pane holds thousands of bytes)
+    int length = GetWindowTextLengthA(window);
+    if (length <= 0) return std::string();
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    int n = GetWindowTextA(window, &text[0], length + 1);
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return text;
 }
 
 SeenBox Inspect(HWND box) {

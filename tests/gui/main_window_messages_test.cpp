@@ -24,7 +24,8 @@ namespace {
 std::vector<UINT> g_commands;
 WNDPROC g_mainProc = nullptr;
 LRESULT CALLBACK WatchCommands(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND) g_commands.push_back(LOWORD(wParam));
+    // commands only, not the notifications of the panes and the list (lParam their window)
+    if (message == WM_COMMAND && lParam == 0) g_commands.push_back(LOWORD(wParam));
     return CallWindowProcA(g_mainProc, window, message, wParam, lParam);
 }
 
@@ -48,6 +49,11 @@ protected:
 };
 
 TEST_F(WatchedMainWindowTest, ListKeysAreTheirTableRows) {
+    // the displayed movie's deletion asks and its modification opens the movie dialog: each is
+    // declined, only the commands matter here
+    ModalScript script;
+    auto decline = [](HWND box) { ClickButton(box, GetDlgItem(box, IDNO) ? IDNO : IDCANCEL); };
+    script.Then(decline).Then(decline).Then(decline);
     PressListKey(VK_DELETE);
     PressListKey(VK_RETURN);
     EXPECT_EQ(g_commands, (std::vector<UINT>{IDM_DELETE_MOVIE, IDM_MODIFY_MOVIE}));
@@ -63,6 +69,8 @@ TEST_F(WatchedMainWindowTest, ListKeysAreTheirTableRows) {
     EXPECT_EQ(kv::ApplyListKey('A', 0), -1);
     EXPECT_EQ(kv::ApplyListKey(VK_HOME, 0), -1);
     EXPECT_EQ(kv::ApplyListKey(VK_ESCAPE, 0), -1);  // not while the memo is left alone
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(kv::Model.movieCount, 62u);
 }
 
 // The keys the memo pane was given.
@@ -80,10 +88,13 @@ TEST_F(WatchedMainWindowTest, EscapeGoesToTheMemoPaneOnlyWhileTheMemoIsEdited) {
     PressListKey(VK_ESCAPE);
     SendMessageA(main, WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(g_memoKeys.empty());
+    // the memo pane ends the edit at each Escape
     kv::StatusWord |= kv::kStatusMemoEditing;
     PressListKey(VK_ESCAPE);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoEditing);
+    kv::StatusWord |= kv::kStatusMemoEditing;
     SendMessageA(main, WM_KEYDOWN, VK_ESCAPE, 1);
-    kv::StatusWord &= ~kv::kStatusMemoEditing;
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoEditing);
     SetWindowLongPtrA(memo, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_memoProc));
     EXPECT_EQ(g_memoKeys, (std::vector<WPARAM>{VK_ESCAPE, VK_ESCAPE}));
 }

@@ -233,6 +233,18 @@ TEST_F(MovieDialogTest, RegistersMoviesWithTheirStaffIntoAnEmptyCatalogue) {
         EXPECT_EQ(script.unexpected(), 0);
     }
     ASSERT_EQ(kv::Model.movieCount, 1u);
+    // the catalogue's first movie: its memo is being edited, the placeholder selected; the user
+    // leaves it untouched (no change, nothing written) before registering the next
+    EXPECT_TRUE(kv::StatusWord & kv::kStatusMemoEditing);
+    EXPECT_EQ(ControlText(main, IDC_MEMO_PANE), "この欄にメモを入力してください");
+    DWORD selStart = 1, selEnd = 0;
+    SendDlgItemMessageA(main, IDC_MEMO_PANE, EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, std::string("この欄にメモを入力してください").size() / 2);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoChanged);
+    Command(IDM_EDIT_MEMO);
+    EXPECT_FALSE(kv::StatusWord & kv::kStatusMemoEditing);
+    EXPECT_EQ(ControlText(main, IDC_MEMO_PANE), "");
     kv::CurrentHeader.flags |= kv::kFlagGenre1Field | kv::kFlagGenre2Field | kv::kFlagSupplementField |
                                kv::kFlagPersonalInfoField | kv::kFlagStaffMemoField;
 

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -23,6 +24,7 @@
 #include "browse/title_index.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "store/file.h"
 #include "store/model.h"
 
@@ -173,7 +175,7 @@ kv::Handle MovieTitled(const char* title) {
 }
 
 // Each display option of the sheet changes what the panes show of the displayed movie at once.
-TEST_F(OptionsSheetWindowTest, DISABLED_EachDisplayOptionChangesThePaneTextsAtOnce) {
+TEST_F(OptionsSheetWindowTest, EachDisplayOptionChangesThePaneTextsAtOnce) {
     kv::Handle movie = MovieTitled("七人の侍");
     ASSERT_NE(movie, kv::kNull);
     for (int s = 0; s < kv::kSlotCount; ++s) {
@@ -197,7 +199,14 @@ TEST_F(OptionsSheetWindowTest, DISABLED_EachDisplayOptionChangesThePaneTextsAtOn
         {"１行に１つ表示", 1, IDC_OPDSPSEL_ONEPERLINE, nullptr, kv::kInfoPane, nullptr, "\r\n"},
         {"スタッフ名の区切り文字", 1, IDC_OPDSPSEL_DELIMITER, "＆", kv::kStaffPane, nullptr, "＆"},
     };
+    uint16_t flags = kv::ProfileEnv.flags;
+    char delimiter[sizeof kv::CurrentHeader.staffNameDelimiter];
+    std::memcpy(delimiter, kv::CurrentHeader.staffNameDelimiter, sizeof delimiter);
     for (const Case& c : cases) {
+        // each option on its own: the settings and the delimiter as they were, laid out again
+        kv::ProfileEnv.flags = flags;
+        std::memcpy(kv::CurrentHeader.staffNameDelimiter, delimiter, sizeof delimiter);
+        kv::RelayoutMovie();
         std::string before = pane(c.pane);
         if (c.before) {
             EXPECT_NE(before.find(c.before), std::string::npos) << c.what << ": " << before;

@@ -22,6 +22,7 @@
 #include "output/resource_ids.h"
 #include "output/win/print.h"
 #include "resources/resource.h"
+#include "shell/win/index_window.h"
 #include "shell/win/startup.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
@@ -90,19 +91,43 @@ std::string MakeSample() {
     return code == 0 ? out : std::string();
 }
 
-// The main window with the sample catalogue open in it, as the command line opens it.
-void ShowMainWindow() {
-    static std::string sample = MakeSample();
-    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
-    Wait();
-}
-
 // The sample catalogue open in the main window; false when it could not be made.
 bool OpenSample() {
     static std::string sample = MakeSample();
     if (sample.empty()) return false;
     SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
     return kv::Model.movieCount > 0;
+}
+
+// The sample open in the main window with the movie of this title selected in the title index,
+// which displays it as a click on its row does.
+void OpenSampleAt(const char* title) {
+    if (!OpenSample()) return;
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.movieLists[slot]; h != kv::kNull; h = kv::At<kv::MovieNode>(h)->next) {
+            if (std::strcmp(kv::MovieTitle(kv::At<kv::MovieNode>(h)), title)) continue;
+            kv::SelectTitleSlotInList(slot, h);
+            return;
+        }
+    }
+}
+
+// The main window with a movie of Japanese staff and detail items displayed.
+void ShowMainWindow() {
+    OpenSampleAt("七人の侍");
+    Wait();
+}
+
+// The same movie's memo being edited, a line typed at its end.
+void ShowMemoEdit() {
+    OpenSampleAt("七人の侍");
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_EDIT_MEMO, 0);
+    HWND memo = kv::Pane(kv::kMemoPane).window;
+    if (memo) {
+        SendMessageA(memo, EM_SETSEL, 0x7FFFFFFF, 0x7FFFFFFF);
+        SendMessageA(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\r\n二度目の鑑賞。菊千代の場面が良い。"));
+    }
+    Wait();
 }
 
 // The movie of the sample with this title, shown as the display shows it (which fills the
@@ -299,6 +324,7 @@ struct Screen {
 };
 const Screen kScreens[] = {
     {"main_window", ShowMainWindow, true},
+    {"memo_edit", ShowMemoEdit, true},
     {"err_file", ShowLoadError, true},
     {"err_recov", ShowLoadProgress, true},
     {"print", ShowPrintDialog, false},

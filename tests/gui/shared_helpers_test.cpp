@@ -249,6 +249,7 @@ TEST_F(CatalogueWindowTest, TheGapsBetweenThePanesTakeTheAreasBackgroundsAndThei
     int cw = kv::AreaColours[kv::kAreaTitle].charWidth;
     HWND title = kv::Pane(kv::kTitlePane).window, info = kv::Pane(kv::kInfoPane).window;
     HWND memo = kv::Pane(kv::kMemoPane).window;
+    ShowWindow(kv::Pane(kv::kStaffPane).window, SW_HIDE);  // the fill goes down to the memo pane
     SetWindowPos(title, nullptr, l.displayLeft, l.displayTop, l.displayWidth, 30, SWP_NOZORDER | SWP_SHOWWINDOW);
     SetWindowPos(info, nullptr, l.displayLeft + cw, l.displayTop + 32, l.displayWidth - 2 * cw, 40,
                  SWP_NOZORDER | SWP_SHOWWINDOW);

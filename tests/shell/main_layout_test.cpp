@@ -58,6 +58,23 @@ TEST(ScreenLayout, TheDisplayAreaLiesRightOfTheIndexPaneBelowTheToolbar) {
     EXPECT_EQ(l.listHeight, 560 - 85);
 }
 
+TEST(ScreenLayout, TheIndexPaneWidthKeepsWithinItsLimits) {
+    struct {
+        int requested, client, buttonsEnd, min, expected;
+    } cases[] = {
+        {250, 1000, 180, 176, 250},  // within every limit
+        {700, 1000, 180, 176, 500},  // half the client area
+        {100, 1000, 180, 176, 176},  // the minimum
+        {450, 600, 180, 176, 300},   // half of a narrow window
+        {400, 560, 300, 176, 260},   // the buttons leave less than half
+        {400, 300, 200, 176, 176},   // the minimum wins over both upper limits
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.requested);
+        EXPECT_EQ(LimitIndexPaneWidth(c.requested, c.client, c.buttonsEnd, c.min), c.expected);
+    }
+}
+
 TEST(PaneGaps, FillsAboveTheStaffOrMemoPaneAndPartsTheTitleFromTheInformation) {
     PaneGapInputs in;
     in.areaLeft = 201;

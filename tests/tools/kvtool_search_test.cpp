@@ -4,6 +4,8 @@
 // no cap on the number of hits, and an input left unchanged.
 #include <gtest/gtest.h>
 
+#include "tools/kvtool_fixture.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,44 +13,18 @@
 #include <iterator>
 #include <string>
 
-#include <unistd.h>
 
 #include "store/format.h"
 
 namespace {
 
+using kvtest::Slurp;
+
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class KvtoolSearchTest : public ::testing::Test {
+class KvtoolSearchTest : public kvtest::KvtoolFixture {
 public:
-    void SetUp() override {
-        // the process id keeps runs of other builds on the same machine apart
-        dir = fs::temp_directory_path() /
-              ("kvtool-search-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        sample = (dir / "sample.dat").string();
-        ASSERT_EQ(Run("sample " + sample), 0) << err;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Runs kvtool with the arguments (the shell quotes them); its output in out and err.
-    int Run(const std::string& args) {
-        std::string o = (dir / "stdout").string(), e = (dir / "stderr").string();
-        std::string command = std::string(KV_KVTOOL) + " " + args + " >" + o + " 2>" + e;
-        int status = std::system(command.c_str());
-        out = Slurp(o);
-        err = Slurp(e);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
     int Search(const std::string& args) { return Run("search " + sample + " " + args); }
-    fs::path dir;
-    std::string sample, out, err;
 };
 
 TEST_F(KvtoolSearchTest, TargetsByMenuNameOrAliasInEitherCodePage) {

@@ -4,6 +4,8 @@
 // numbers that do not come from the program.
 #include <gtest/gtest.h>
 
+#include "tools/kvtool_fixture.h"
+
 #include "support/scratch.h"
 
 #include <algorithm>
@@ -24,13 +26,10 @@
 
 namespace {
 
+using kvtest::Slurp;
+
 namespace fs = std::filesystem;
 using namespace kvtool;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int StaffCount(const SampleFilm& f) {
     int n = 0;
@@ -163,26 +162,7 @@ std::vector<std::string> Section(const std::vector<std::string>& lines, const st
     return out;
 }
 
-class KvtoolStatsTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        sample = (dir / "sample.dat").string();
-        ASSERT_EQ(Run("sample " + sample), 0) << err;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    int Run(const std::string& args) {
-        std::string o = (dir / "stdout").string(), e = (dir / "stderr").string();
-        std::string command = std::string(KV_KVTOOL) + " " + args + " >" + o + " 2>" + e;
-        int status = std::system(command.c_str());
-        out = Slurp(o);
-        err = Slurp(e);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir;
-    std::string sample, out, err;
+class KvtoolStatsTest : public kvtest::KvtoolFixture {
 };
 
 TEST_F(KvtoolStatsTest, TheStatisticsOfTheSample) {

@@ -2,6 +2,8 @@
 // optimise, recover, and the refusals; no command but optimise changes its input.
 #include <gtest/gtest.h>
 
+#include "tools/kvtool_fixture.h"
+
 #include "support/scratch.h"
 
 #include <cstdio>
@@ -13,34 +15,11 @@
 
 namespace {
 
+using kvtest::Slurp;
+
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-class KvtoolTest : public ::testing::Test {
-public:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / kv::ScratchName("kvtool-");
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        sample = (dir / "sample.dat").string();
-        ASSERT_EQ(Run("sample " + sample), 0) << err;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    // Runs kvtool with the arguments; its output in out and err.
-    int Run(const std::string& args) {
-        std::string o = (dir / "stdout").string(), e = (dir / "stderr").string();
-        std::string command = std::string(KV_KVTOOL) + " " + args + " >" + o + " 2>" + e;
-        int status = std::system(command.c_str());
-        out = Slurp(o);
-        err = Slurp(e);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    fs::path dir;
-    std::string sample, out, err;
+class KvtoolTest : public kvtest::KvtoolFixture {
 };
 
 TEST_F(KvtoolTest, TheSampleLoadsCleanly) {

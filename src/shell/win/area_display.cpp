@@ -7,6 +7,7 @@
 #include "base/win/shell_state.h"
 #include "shell/display_settings.h"
 #include "shell/main_layout.h"
+#include "shell/win/movie_panes.h"
 #include "store/file.h"
 #include "store/status.h"
 
@@ -41,11 +42,7 @@ void ApplyDisplaySettings() {
         HWND window = Pane(windows[area]).window;
         if (window) SendMessageA(window, WM_SETFONT, static_cast<WPARAM>(AreaColours[area].font), FALSE);
     }
-    if (HWND memo = Pane(kMemoPane).window) {
-        // 4 characters are 16 dialog units
-        int stops = (CurrentHeader.flags & kFlagMemoTabWidth4) ? 16 : 32;
-        SendMessageA(memo, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stops));
-    }
+    SetMemoTabStops();
 }
 
 HBRUSH PaneColours(UINT message, HWND control, HDC dc) {

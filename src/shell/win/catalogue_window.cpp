@@ -15,6 +15,7 @@
 #include "shell/command_line.h"
 #include "shell/win/command_handlers.h"
 #include "shell/win/index_window.h"
+#include "shell/win/memo_window.h"
 #include "shell/win/menu_update.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/toolbar.h"
@@ -68,6 +69,7 @@ int CloseCatalogue(int flags) {
     FillBelowToolbar();
     if (Shell.toolbar) InvalidateRect(Shell.toolbar, nullptr, TRUE);  // its date goes blank
     StatusWord &= ~(kStatusTypedIndex | kStatusAlphabetGrid);
+    SetGridButton(false);
     if (StatusWord & kStatusPersonIndex) SetPersonIndexButton(false);
     ReleaseToolbarButton(IDM_SEARCH);
     ShowImageButton(false);
@@ -110,10 +112,7 @@ void OnOpenPath(HWND, WPARAM, LPARAM lParam) { OpenCatalogueFromPath(reinterpret
 int ConfirmEndMemoEdit(bool redisplay) {
     bool ended = false;
     if (ConfirmLeaveMemoEdit(&ended)) return 1;
-    if (!ended) return 0;
-    if (HWND memo = Pane(kMemoPane).window) SendMessageA(memo, EM_SETREADONLY, TRUE, 0);
-    UpdateHistoryButtons();
-    if (redisplay) RedisplayMovie();
+    if (ended) AfterMemoEditLeft(redisplay);
     return 0;
 }
 

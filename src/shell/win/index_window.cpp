@@ -13,7 +13,10 @@
 #include "browse/index_grid.h"
 #include "browse/title_index.h"
 #include "resources/resource.h"
+#include "shell/win/command_handlers.h"
 #include "shell/win/pending_hooks.h"
+#include "shell/win/title_list.h"
+#include "shell/win/toolbar.h"
 #include "store/file.h"
 #include "store/model.h"
 #include "store/status.h"
@@ -55,7 +58,7 @@ void RepaintCell(int cell, COLORREF background) {
     ReleaseDC(Shell.main, dc);
 }
 
-// The title index list as the fill sees it.
+// The index list as the fill sees it.
 class TitleListView : public IndexListView {
 public:
     explicit TitleListView(HWND list) : list_(list) {}
@@ -113,16 +116,36 @@ void IndexGridMouse(UINT message, int x, int y) {
     }
     case WM_LBUTTONDOWN: {
         if (!CatalogueOpen()) return;
+        // a click that will do something first settles an edit of the memo
+        if (HitTestGrid(x, y, w, h, filter) != kHitOutside && MemoEditKeptBeforeIndexChange()) {
+            if (HWND memo = Pane(kMemoPane).window) SetFocus(memo);
+            return;
+        }
         GridClick click = ClickGrid(x, y, w, h, filter);
         if (click.action == GridClick::kOutside) return;
         HWND list = Pane(kTitleListPane).window;
         if (list && IsWindowVisible(list)) SetFocus(list);
         if (click.action >= GridClick::kIgnored) SetCursor(Shared.handCursor);
-        // the other actions belong to `typed-index mode` and the person index, which the
-        // multi-level index and the person index's window bring
-        if (click.action == GridClick::kSelectSlot && !(StatusWord & kStatusPersonIndex))
-            SelectTitleSlotInList(click.slot, kHintFirst);
-        return;
+        switch (click.action) {
+        case GridClick::kNarrowed:
+            if (!list) return;
+            SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(click.row), 0);
+            if (Shell.main)
+                SendMessageA(Shell.main, WM_COMMAND, MAKEWPARAM(IDC_TITLE_LIST, LBN_SELCHANGE),
+                             reinterpret_cast<LPARAM>(list));
+            if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_DELETE_LAST_LETTER, TRUE);
+            DrawTypedLetters(false);
+            return;
+        case GridClick::kSelectSlot:
+            if (StatusWord & kStatusPersonIndex) {
+                SelectPersonSlotInList(click.slot, kHintFirst);
+            } else {
+                SelectTitleSlotInList(click.slot, kHintFirst);
+            }
+            return;
+        default:
+            return;
+        }
     }
     case WM_RBUTTONDOWN:
         if (CatalogueOpen() && HitTestGrid(x, y, w, h, filter) != kHitOutside && Shell.main)
@@ -134,13 +157,17 @@ void IndexGridMouse(UINT message, int x, int y) {
 void ForgetGridHighlight() { g_highlight = GridHighlight(); }
 
 int MoveListAcrossSlots(int action, int caretRow) {
-    // the person index moves its own slots with the person list, which its window brings
-    if (StatusWord & kStatusPersonIndex) return -1;
-    ListKeyMove move = ListKeyTarget(action, caretRow, TitleRecord.rows, CurrentTitleFilter());
+    bool personIndex = (StatusWord & kStatusPersonIndex) != 0;
+    ListKeyMove move = ListKeyTarget(action, caretRow, ShownIndex().record->rows, CurrentTitleFilter());
     switch (move.kind) {
     case ListKeyMove::kDefault: return -1;
     case ListKeyMove::kNothing: return -2;
     case ListKeyMove::kSelect: break;
+    }
+    if (!personIndex && MemoEditKeptBeforeIndexChange()) return -2;
+    if (personIndex) {
+        SelectPersonSlotInList(move.slot, move.hint);
+        return -2;
     }
     StatusWord |= kStatusNoHistory;  // moving across slots is not a choice of a movie
     SelectTitleSlotInList(move.slot, move.hint);
@@ -158,12 +185,31 @@ void SelectTitleSlotInList(int slot, uint32_t hint) {
     env.view = &view;
     SlotSelection selection = SelectTitleSlot(slot, hint, env);
     Pane(kTitleListPane).selected = TitleRecord.selected;
+    if (selection.filterCleared) ResetGenreTreeFilter();
     if (selection.letterChanged) {
         if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_DELETE_LAST_LETTER, FALSE);
         UpdateIndexCaption();
     }
     if (Shell.main) InvalidateRect(Shell.main, nullptr, FALSE);  // the grid's slot letters
     if (selection.display != kNull) DisplaySelectedMovie(selection.display, kTitleListPane);
+}
+
+void SelectPersonSlotInList(int slot, uint32_t hint) {
+    HWND list = Pane(kTitleListPane).window;
+    if (!list) return;
+    TitleListView view(list);
+    IndexListEnv env;
+    env.listCharWidth = AreaColours[kAreaIndexList].charWidth;
+    env.view = &view;
+    SlotSelection selection = SelectPersonSlot(slot, hint, env);
+    Pane(kPersonListPane).selected = PersonRecord.selected;
+    if (!(StatusWord & kStatusPersonIndex)) return;
+    if (selection.letterChanged) {
+        if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_DELETE_LAST_LETTER, FALSE);
+        UpdateIndexCaption();
+    }
+    if (Shell.main) InvalidateRect(Shell.main, nullptr, FALSE);
+    if (PersonRecord.selected != kNull) FollowSelectedPerson(PersonRecord.selected);
 }
 
 void ShowLastMovieSlot() {
@@ -205,6 +251,53 @@ void UpdateIndexCaption() {
     char caption[128];
     IndexCaption(caption, sizeof caption, (StatusWord & kStatusPersonIndex) != 0, CurrentTitleFilter(), m);
     SetWindowTextA(list, caption);
+}
+
+void DrawTypedLetters(bool clearAfter) {
+    if (!(StatusWord & kStatusTypedIndex) || !Shell.main) return;
+    HDC dc = GetWindowDC(Shell.main);
+    if (!dc) return;
+    HFONT font = CreateFontA(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "ＭＳ Ｐゴシック");
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    GridPoint at = TypedLettersOrigin(Layout.minPaneWidth, Layout.frameHeight2 / 2, Layout.captionHeight);
+    SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
+    SetBkColor(dc, GetSysColor(COLOR_MENU));
+    SetBkMode(dc, OPAQUE);
+    int length = static_cast<int>(std::strlen(IndexLetters));
+    TextOutA(dc, at.x, at.y, IndexLetters, length);
+    if (clearAfter) {
+        // what a deleted letter left is covered
+        SIZE drawn{};
+        GetTextExtentPoint32A(dc, IndexLetters, length, &drawn);
+        TextOutA(dc, at.x + drawn.cx, at.y, "　　", 4);
+    }
+    if (old) SelectObject(dc, old);
+    if (font) DeleteObject(font);
+    ReleaseDC(Shell.main, dc);
+}
+
+void OnTypedIndex(HWND, WPARAM, LPARAM) { DrawTypedLetters(false); }
+
+void OnDeleteLastLetter(HWND, WPARAM, LPARAM) {
+    ReleaseToolbarButton(IDM_DELETE_LAST_LETTER);
+    DeleteLetterResult r = DeleteLastLetter();
+    if (r == kNothingDeleted) return;
+    DrawTypedLetters(true);
+    if (r == kLastLetterDeleted && Shell.toolbar)
+        SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_DELETE_LAST_LETTER, FALSE);
+}
+
+void OnSwitchGrid(HWND, WPARAM, LPARAM) {
+    ReleaseToolbarButton(IDM_ALPHABET_GRID);
+    bool alphabet = SwitchGrid();
+    if (Shell.main) {
+        RECT grid = {0, 0, ProfileEnv.indexPaneWidth, Layout.topHeight};
+        InvalidateRect(Shell.main, &grid, FALSE);
+    }
+    SetGridButton(alphabet);
+    HWND list = Pane(kTitleListPane).window;
+    if (list && IsWindowVisible(list)) SetFocus(list);
 }
 
 }  // namespace kv

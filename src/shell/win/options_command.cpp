@@ -60,7 +60,7 @@ void CarryOut(const OptionsEffects& e) {
     if (e.imageAgain && DisplayedMovie() != kNull && (StatusWord & kStatusImageButton)) {
         DisplaySelectedMovie(DisplayedMovie(), DisplayedSourcePane());
     } else if (e.layout) {
-        RedisplayMovie();
+        RelayoutMovie();
     }
     if (e.colourChanged) {
         if (Shell.main) RedrawWindow(Shell.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

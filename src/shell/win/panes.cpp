@@ -7,15 +7,17 @@
 #include "base/messages.h"
 #include "base/win/shell_state.h"
 #include "resources/resource.h"
+#include "shell/win/pane_procs.h"
+#include "shell/win/title_list.h"
 
 namespace kv {
 
 const PaneDescriptor MainPaneDescriptors[] = {
-    {IDC_TITLE_LIST, kTitleListPane, "LISTBOX", 0x40F40501, PassOnPaneProc},
-    {IDC_TITLE_PANE, kTitlePane, "EDIT", 0x40000844, PassOnPaneProc},
-    {IDC_INFO_PANE, kInfoPane, "EDIT", 0x40000844, PassOnPaneProc},
-    {IDC_STAFF_PANE, kStaffPane, "EDIT", 0x40040844, PassOnPaneProc},
-    {IDC_MEMO_PANE, kMemoPane, "EDIT", 0x40400844, PassOnPaneProc},
+    {IDC_TITLE_LIST, kTitleListPane, "LISTBOX", 0x40F40501, ListFrameProc},
+    {IDC_TITLE_PANE, kTitlePane, "EDIT", 0x40000844, PlainPaneProc},
+    {IDC_INFO_PANE, kInfoPane, "EDIT", 0x40000844, PlainPaneProc},
+    {IDC_STAFF_PANE, kStaffPane, "EDIT", 0x40040844, StaffPaneProc},
+    {IDC_MEMO_PANE, kMemoPane, "EDIT", 0x40400844, MemoPaneProc},
 };
 static_assert(std::size(MainPaneDescriptors) == kMainPaneCount, "five children");
 
@@ -38,8 +40,11 @@ bool CreateMainPanes(HWND main) {
     return true;
 }
 
-LRESULT CALLBACK PassOnPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    PaneRecord* pane = PaneOfWindow(window);
+LRESULT CallPaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    PaneRecord* pane = nullptr;
+    for (int slot = 0; slot < kPaneCount && !pane; ++slot) {
+        if (Shell.panes[slot].window == window) pane = &Shell.panes[slot];
+    }
     WNDPROC own = pane ? pane->savedProcedure : nullptr;
     if (message == WM_NCDESTROY && pane && pane->window == window) {
         pane->window = pane->list = nullptr;

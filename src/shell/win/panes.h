@@ -1,5 +1,6 @@
 // The main window's own children: the title index list frame and the four movie panes, made
-// from the `PaneDescriptor` table into their `PaneRecord`s with their procedures.
+// from the `PaneDescriptor` table into their `PaneRecord`s with their procedures (the list
+// frame's in title_list.h, the movie panes' in pane_procs.h).
 #pragma once
 
 #include <windows.h>
@@ -23,7 +24,8 @@ extern const PaneDescriptor MainPaneDescriptors[kMainPaneCount];
 // control id, which ends the program. Returns false then (when the end is not real, in tests).
 bool CreateMainPanes(HWND main);
 
-// Until the panes' own procedures are built: passes every message to the control's own.
-LRESULT CALLBACK PassOnPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Passes a message to the control's own procedure, which the pane's record keeps; when the
+// window is destroyed the record lets it go.
+LRESULT CallPaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace kv

@@ -6,16 +6,7 @@
 
 namespace kv {
 
-// --- panes and index ---
-void OnTitleListNotify(HWND, WPARAM, LPARAM) {}
-void OnMemoPaneNotify(HWND, WPARAM, LPARAM) {}
-void OnTypedIndex(HWND, WPARAM, LPARAM) {}
-void OnDeleteLastLetter(HWND, WPARAM, LPARAM) {}
-void OnSwitchGrid(HWND, WPARAM, LPARAM) {}
-void OnToolbarDate(HWND, WPARAM, LPARAM) {}
-
 // --- editing ---
-void OnEditMemo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
 void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
 void OnSetAliases(HWND, WPARAM, LPARAM) {}

@@ -1,11 +1,19 @@
-// The routines the core and the main window call whose windows are not built yet (the title
-// index's list and notifications, the movie display and its panes, the staff pane). Each is called now from where it
-// belongs, so that nothing is left to wire later; each does what exists today (nothing, or the
-// neutral answer) until the code that owns it replaces it.
+// The routines the main window calls whose windows are not built yet (the person index, the
+// staff movie list, personal information, the search window, the image viewer,
+// staff information). Each is called now from where it belongs, so that nothing is left to wire
+// later; each does what exists today (nothing, or the neutral answer) until the code that owns
+// it replaces it. The main window's own routines that other windows call (the display of a
+// movie a list selected, the slot selections) are in movie_panes.h and index_window.h, which
+// this header includes for the callers that know them from here.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
+
+#include "edit/win/genre_tree_window.h"  // ResetGenreTreeFilter, OfferToGenreTreeDrag
+#include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "store/arena.h"
 
 namespace kv {
@@ -14,27 +22,41 @@ struct StoredMovie;
 
 namespace kv {
 
-// --- StoreNotify ---
-void ShowFirstMovie();                      // the title list shown and focused
-Handle SelectionAfterDelete(Handle movie, bool* shown);  // the title list's next selection
-void RefreshAfterDelete(bool empty, bool slotShown, Handle select);
-void ShowRestoredMovie(Handle movie);       // the restored movie selected and shown
-
-// --- the movie display and the title index ---
-// `DisplayMovie`: the movie a list selected shown in the four panes (the pane record that
-// supplied it).
-void DisplaySelectedMovie(Handle movie, int sourcePane);
-// The displayed movie shown again from its record (memo editing ended without saving).
-void RedisplayMovie();
-// Whether the staff pane shows names (the `StaffHitList` is not empty).
-bool StaffPaneShowsNames();
-// Return in the person index: the selected person's staff movie list with all staff types.
+// --- the person index and the staff movie list ---
+// Return in the person index, or a double click on a person there: the selected person's staff
+// movie list with all staff types.
 void OpenStaffMoviesOfSelectedPerson();
+// The person index's selection changed (a click, the list keys, a slot chosen): with Shift held
+// the person's personal information is shown, otherwise an open staff movie list follows.
+void FollowSelectedPerson(Handle person);
+// A press (or double click) on a person's name in the staff pane: the personal information view
+// first (Shift held), else a press refreshes an open staff movie list for the person and a
+// double click opens it, both with all staff types.
+void StaffNamePressed(Handle person, bool doubleClick);
+// The staff pane's menu command 40026: the staff information of the person under the mouse.
+void EditStaffInfoOfPerson(Handle person);
+// A movie was deleted: an open staff movie list and calendar show what is left.
+void ToolWindowsAfterDelete();
 
-// --- MovieWindow (edit/win/movie_handlers.h) ---
-// A registered, changed or restored movie selected in the title index and shown.
+// --- the modeless list windows ---
+// Memo editing ended and the movie came from a modeless list window (pane 6 to 10): the window
+// looks for the movie among its entries and selects it; true when it is selected there now.
+bool SelectMovieInToolWindow(int pane, Handle movie);
+// The search window's current target flags (0 while it is closed), and its search run again.
+uint32_t SearchTargetFlags();
+void SearchAgain();
+
+// --- the image viewer ---
+// A movie was displayed (its record read): the viewer follows it, showing its images when the
+// movie names one and `autoShowImage` (the setting) is on, else hiding.
+void ImageViewerFollowsDisplay(bool autoShowImage);
+
+// --- MovieWindow (edit/win/movie_handlers.h); the main window's own, built ---
+// A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
+// a genre filter that would hide it is cleared first, and a shown person index keeps its
+// selection among the persons the movie may have added.
 void ShowStoredMovieInIndex(const StoredMovie& plan);
-// Memo editing of a movie just registered, with the placeholder first.
+// Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
 
 }  // namespace kv

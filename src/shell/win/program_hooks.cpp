@@ -14,6 +14,7 @@
 #include "shell/win/pending_hooks.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
+#include "shell/win/title_list.h"
 #include "store/commands.h"
 #include "store/status.h"
 #include "store/writer.h"
@@ -65,7 +66,7 @@ void InstallProgramHooks() {
     MovieWindow.startMemoEdit = StartNewMovieMemo;
     GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
     GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
-    GenreTreeWindow.layOutMovie = RedisplayMovie;
+    GenreTreeWindow.layOutMovie = RelayoutMovie;
     GenreTreeWindow.showMovie = ShowMovieAgain;
     GenreTreeWindow.focusPanes = FocusMainPanes;
 

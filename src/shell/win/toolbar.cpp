@@ -97,6 +97,11 @@ void SetPersonIndexButton(bool on) {
     if (menu) ModifyMenuA(menu, IDM_PERSON_INDEX, MF_BYCOMMAND | MF_STRING, IDM_PERSON_INDEX, PersonIndexMenuText(on));
 }
 
+void SetGridButton(bool alphabetShown) {
+    if (Shell.toolbar)
+        SendMessageA(Shell.toolbar, TB_CHANGEBITMAP, IDM_ALPHABET_GRID, alphabetShown ? kImageKanaGrid : kImageAlphabetGrid);
+}
+
 void UpdateHistoryButtons() {
     if (!Shell.toolbar) return;
     SendMessageA(Shell.toolbar, TB_ENABLEBUTTON, IDM_HISTORY_BACK, CanStepHistory(-1));

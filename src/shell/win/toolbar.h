@@ -27,6 +27,9 @@ bool CreateMainToolbar(HWND main);
 
 // The person index's button image and View menu item (on: it shows the title index's).
 void SetPersonIndexButton(bool on);
+// The grid switch's button image: the KanaGrid's while the AlphabetGrid is shown, else the
+// AlphabetGrid's.
+void SetGridButton(bool alphabetShown);
 // The history buttons, enabled while the history has an entry that way.
 void UpdateHistoryButtons();
 // Shows or hides the attached-image button (and keeps kStatusImageButton).
