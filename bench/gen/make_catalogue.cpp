@@ -1,8 +1,9 @@
 // Writes a generated catalogue (bench/gen) to a file, for the benchmarks that run the Windows
-// program on one (scripts/bench-startup):
-//   bench_make_catalogue OUT.dat [--movies N] [--persons N] [--big-slot N] [--heavy]
+// program on one (scripts/bench-startup, scripts/bench-browse, scripts/bench-persons):
+//   bench_make_catalogue OUT.dat [--movies N] [--persons N] [--big-slot N] [--heavy] [--prolific N]
 // --big-slot N files N more movies under あ (one slot of the title index that long); --heavy
-// adds, also under あ, a movie of 50 staff entries and a memo as long as its record allows.
+// adds, also under あ, a movie of 50 staff entries and a memo as long as its record allows;
+// --prolific N makes two persons of N movies each, as the persons benchmark does.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_make_catalogue OUT.dat [--movies N] [--persons N] [--big-slot N] [--heavy]\n");
+        std::fprintf(stderr, "usage: bench_make_catalogue OUT.dat [--movies N] [--persons N] [--big-slot N] [--heavy] [--prolific N]\n");
         return 2;
     }
     kvbench::GenOptions o;
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--movies")) o.movies = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--persons")) o.persons = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "--prolific")) o.prolific = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "--big-slot")) bigSlot = std::atoi(argv[i + 1]);
     }
     kvbench::GenCatalogue c = kvbench::GenerateContents(o);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "base/win/shell_state.h"
+#include "browse/win/list_pane.h"
 #include "edit/win/genre_tree_window.h"
+#include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
@@ -44,6 +46,8 @@ TEST_F(ProgramHooksTest, StartUpLeavesNoHookEmpty) {
     EXPECT_EQ(EmptyEntries(kv::FileHooks), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::StoreNotify), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::MovieWindow), std::vector<size_t>());
+    EXPECT_EQ(EmptyEntries(kv::ListWindow), std::vector<size_t>());
+    EXPECT_EQ(EmptyEntries(kv::PersonEditNotify), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow), std::vector<size_t>());
     EXPECT_EQ(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
     // and the test of emptiness itself sees an empty one
@@ -57,6 +61,8 @@ TEST_F(ProgramHooksTest, RemovedHooksAreAllEmptyAgain) {
     EXPECT_EQ(EmptyEntries(kv::FileHooks).size(), sizeof(kv::FileHooks) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::StoreNotify).size(), sizeof(kv::StoreNotify) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::MovieWindow).size(), sizeof(kv::MovieWindow) / sizeof(void (*)()));
+    EXPECT_EQ(EmptyEntries(kv::ListWindow).size(), sizeof(kv::ListWindow) / sizeof(void (*)()));
+    EXPECT_EQ(EmptyEntries(kv::PersonEditNotify).size(), sizeof(kv::PersonEditNotify) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow).size(), sizeof(kv::GenreTreeWindow) / sizeof(void (*)()));
     EXPECT_NE(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
 }

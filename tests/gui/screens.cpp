@@ -14,9 +14,14 @@
 #include "base/profile.h"
 #include "base/win/shell_state.h"
 #include "browse/movie_display.h"
+#include "browse/resource_ids.h"
+#include "browse/staff_movie_list.h"
+#include "browse/title_index.h"
+#include "browse/win/staff_movies_window.h"
 #include "edit/resource_ids.h"
 #include "edit/win/edit_questions.h"
 #include "edit/win/movie_dialog.h"
+#include "edit/win/staff_info_dialog.h"
 #include "gui/harness.h"
 #include "gui/test_printer.h"
 #include "output/resource_ids.h"
@@ -218,6 +223,49 @@ void ShowNameChange() {
     Wait();
 }
 
+// The sample's person of this name; kNull when there is none.
+kv::Handle SamplePerson(const char* name) {
+    for (int slot = 0; slot < kv::kSlotCount; ++slot) {
+        for (kv::Handle h = kv::Model.personLists[slot]; h != kv::kNull; h = kv::At<kv::PersonNode>(h)->next) {
+            if (!std::strcmp(kv::PersonName(kv::At<kv::PersonNode>(h)), name)) return h;
+        }
+    }
+    return kv::kNull;
+}
+
+// The index switched to persons (40030) with the person selected in its slot.
+kv::Handle ShowPersonInIndex(const char* name) {
+    if (!OpenSample()) return kv::kNull;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_PERSON_INDEX, 0);
+    kv::Handle person = SamplePerson(name);
+    if (person != kv::kNull) kv::SelectPersonSlotInList(kv::SlotOfNames(kv::At<kv::PersonNode>(person)->names), person);
+    return person;
+}
+
+void ShowPersonIndex() {
+    ShowPersonInIndex("黒澤明");
+    Wait();
+}
+
+// The staff movie list of a person with an alias and two staff types, its aliases included,
+// made the active window so that the picture is its own.
+void ShowStaffMovieList() {
+    kv::Handle person = ShowPersonInIndex("北野武");
+    kv::OpenStaffMovieList(person, kv::kAllTypes);
+    if (HWND list = kv::Pane(kv::kStaffMoviesPane).window) {
+        SendMessageA(list, WM_COMMAND, IDM_MOVLIST_INCLUDE_ALIASES, 0);
+        SetForegroundWindow(list);
+        SetActiveWindow(list);
+    }
+    Wait();
+}
+
+void ShowStaffInfo() {
+    kv::Handle person = ShowPersonInIndex("黒澤明");
+    if (person != kv::kNull) kv::RunStaffInfoDialog(person);
+    Wait();
+}
+
 // The sample catalogue open in the main window, the test printer the default one, and the
 // print settings of a first start (the profile's defaults).
 bool ReadyToPrint() {
@@ -335,6 +383,9 @@ const Screen kScreens[] = {
     {"add_item_completion", ShowCompletionPopup, true},
     {"selitematr", ShowItemAttribute, true},
     {"msgchgname", ShowNameChange, true},
+    {"person_index", ShowPersonIndex, true},
+    {"movlist", ShowStaffMovieList, true},
+    {"editsinfo", ShowStaffInfo, true},
     {"genre_tree", ShowGenreTree, true},
     {"opcolor", ShowOptionsColour, true},
     {"opdspsel", ShowOptionsDisplay, true},

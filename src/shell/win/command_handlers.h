@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
 #include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "output/win/export_dialog.h"   // OnExportText
@@ -28,8 +29,6 @@ void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffMemo(HWND window, WPARAM wParam, LPARAM lParam);
-void OnSetAliases(HWND window, WPARAM wParam, LPARAM lParam);
-void OnDeleteAlias(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- index and browsing ---

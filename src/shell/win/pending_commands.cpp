@@ -7,15 +7,8 @@
 namespace kv {
 
 // --- editing ---
-void OnEditStaffInfo(HWND, WPARAM, LPARAM) {}
-void OnEditStaffMemo(HWND, WPARAM, LPARAM) {}
-void OnSetAliases(HWND, WPARAM, LPARAM) {}
-void OnDeleteAlias(HWND, WPARAM, LPARAM) {}
-void OnEditItemNames(HWND, WPARAM, LPARAM) {}
 
 // --- browsing tools ---
-void OnPersonIndex(HWND, WPARAM, LPARAM) {}
-void OnStaffMovies(HWND, WPARAM, LPARAM) {}
 void OnSearch(HWND, WPARAM, LPARAM) {}
 void OnCalendar(HWND, WPARAM, LPARAM) {}
 void OnPersonalInfo(HWND, WPARAM, LPARAM) {}

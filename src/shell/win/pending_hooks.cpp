@@ -8,14 +8,9 @@
 namespace kv {
 
 // --- the person index and the staff movie list ---
-void OpenStaffMoviesOfSelectedPerson() {}
-void FollowSelectedPerson(Handle) {}
-void StaffNamePressed(Handle, bool) {}
-void EditStaffInfoOfPerson(Handle) {}
-void ToolWindowsAfterDelete() {}
+void ShowPersonalInfoOf(Handle) {}
 
 // --- the modeless list windows ---
-bool SelectMovieInToolWindow(int, Handle) { return false; }  // no tool window lists movies yet
 uint32_t SearchTargetFlags() { return 0; }
 void SearchAgain() {}
 

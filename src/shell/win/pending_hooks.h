@@ -37,6 +37,9 @@ void StaffNamePressed(Handle person, bool doubleClick);
 void EditStaffInfoOfPerson(Handle person);
 // A movie was deleted: an open staff movie list and calendar show what is left.
 void ToolWindowsAfterDelete();
+// A person's personal information shown (with Shift on a name, and the staff movie list's
+// command 40038).
+void ShowPersonalInfoOf(Handle person);
 
 // --- the modeless list windows ---
 // Memo editing ended and the movie came from a modeless list window (pane 6 to 10): the window

@@ -5,6 +5,9 @@
 #include "browse/history.h"
 #include "browse/movie_display.h"
 #include "browse/title_index.h"
+#include "browse/win/list_pane.h"
+#include "browse/win/staff_movies_window.h"
+#include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "edit/win/genre_tree_window.h"
 #include "platform/platform.h"
@@ -12,6 +15,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/pending_hooks.h"
+#include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
 #include "shell/win/title_list.h"
@@ -70,6 +74,15 @@ void InstallProgramHooks() {
     GenreTreeWindow.showMovie = ShowMovieAgain;
     GenreTreeWindow.focusPanes = FocusMainPanes;
 
+    ListWindow.displayMovie = DisplaySelectedMovie;
+    ListWindow.showPersonalInfo = ShowPersonalInfoOf;
+    ListWindow.afterClose = ListWindowClosed;
+    ListWindow.editMenu = ShowListWindowMenu;
+
+    PersonEditNotify.personReplaced = StaffMoviesPersonReplaced;
+    PersonEditNotify.movieReplaced = PanesFollowReplacedMovie;
+    PersonEditNotify.aliasGroupChanged = StaffMoviesAliasGroupChanged;
+
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
@@ -80,6 +93,8 @@ void RemoveProgramHooks() {
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
     MovieWindow = MovieWindowHooks();
+    ListWindow = ListWindowHooks();
+    PersonEditNotify = PersonEditNotifications();
     GenreTreeWindow = GenreTreeWindowHooks();
 }
 

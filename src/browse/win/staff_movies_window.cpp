@@ -1,0 +1,282 @@
+// The staff movie list window.
+#include "browse/win/staff_movies_window.h"
+
+#include "base/display_areas.h"
+#include "base/messages.h"
+#include "base/profile.h"
+#include "base/win/drawing.h"
+#include "base/win/saved_windows.h"
+#include "base/win/shell_state.h"
+#include "browse/staff_movie_list.h"
+#include "browse/win/list_pane.h"
+#include "browse/win/movie_rows.h"
+#include "store/format.h"
+#include "store/model.h"
+
+namespace kv {
+
+namespace {
+
+// Posted to the window: fill again for the shown person once the change under way is over (a
+// merge rewrites many movies; the list is filled once afterwards).
+constexpr UINT kRefillCommand = 2500;
+constexpr int kTypeMenuPosition = 1;  // "ｽﾀｯﾌ種別(&T)" in the menu bar
+
+bool g_refillPosted = false;
+SIZE g_createdSize = {0, 0};  // the template's size: the smallest the window is sized to
+
+PaneRecord& ListPane() { return Pane(kStaffMoviesPane); }
+
+void SetMenuChecks(HWND window) {
+    HMENU bar = GetMenu(window);
+    if (!bar) return;
+    StaffListChecks c = StaffListMenuChecks(StaffListSettingsFromProfile());
+    CheckMenuRadioItem(bar, IDM_MOVLIST_INCLUDE_ALIASES, IDM_MOVLIST_EXCLUDE_ALIASES, c.aliasItem, MF_BYCOMMAND);
+    CheckMenuRadioItem(bar, IDM_MOVLIST_BY_YEAR, IDM_MOVLIST_BY_TITLE, c.orderItem, MF_BYCOMMAND);
+    CheckMenuItem(bar, IDM_MOVLIST_REVERSE, MF_BYCOMMAND | (c.reverse ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// The core's list into the window's controls.
+void ShowList() {
+    PaneRecord& pane = ListPane();
+    HWND window = pane.window;
+    if (!window) return;
+    pane.items = StaffList.movies;
+    pane.count = static_cast<uint32_t>(StaffList.count);
+    pane.selected = StaffList.selected;
+    if (HMENU bar = GetMenu(window)) {
+        if (HMENU types = GetSubMenu(bar, kTypeMenuPosition)) {
+            while (GetMenuItemCount(types) > 0) DeleteMenu(types, 0, MF_BYPOSITION);
+            for (int i = 0; i < StaffList.menuCount; ++i)
+                AppendMenuA(types, MF_STRING, StaffList.menu[i].id, StaffList.menu[i].text);
+        }
+        EnableMenuItem(bar, IDM_MOVLIST_INCLUDE_ALIASES, MF_BYCOMMAND | (StaffList.aliasesEnabled ? MF_ENABLED : MF_GRAYED));
+        DrawMenuBar(window);
+    }
+    SetWindowTextA(window, StaffListCaption(StaffList));
+    SetDlgItemTextA(window, IDC_MOVLIST_TYPE, StaffList.typeText);
+    SetDlgItemTextA(window, IDC_MOVLIST_COUNT, StaffList.countText);
+    ShowMovieRows(pane.list, StaffList.movies, StaffList.count, StaffList.selectedIndex);
+}
+
+void Fill(Handle person, int filter) {
+    FillStaffMovieList(&StaffList, person, filter, StaffListSettingsFromProfile());
+    ShowList();
+}
+
+void PostRefill() {
+    HWND window = ListPane().window;
+    if (!window || g_refillPosted) return;
+    g_refillPosted = PostMessageA(window, WM_COMMAND, kRefillCommand, 0) != 0;
+}
+
+// Drops a movie that is leaving the model from the list and its row.
+void DropMovie(Handle movie) {
+    int out = 0;
+    for (int i = 0; i < StaffList.count; ++i) {
+        if (StaffList.movies[i] == movie) {
+            if (HWND list = ListPane().list) SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(out), 0);
+            continue;
+        }
+        StaffList.movies[out++] = StaffList.movies[i];
+    }
+    if (out == StaffList.count) return;
+    StaffList.count = out;
+    if (StaffList.selected == movie) {
+        StaffList.selected = kNull;
+        StaffList.selectedIndex = -1;
+    }
+    ListPane().count = static_cast<uint32_t>(out);
+    if (ListPane().selected == movie) ListPane().selected = kNull;
+}
+
+// The statics stay at the top, the list takes the rest of the client area.
+void LayOut(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    HWND list = GetDlgItem(window, IDC_MOVLIST_LIST);
+    HWND type = GetDlgItem(window, IDC_MOVLIST_TYPE);
+    HWND count = GetDlgItem(window, IDC_MOVLIST_COUNT);
+    if (!list || !type || !count) return;
+    RECT t, l;
+    GetWindowRect(type, &t);
+    GetWindowRect(list, &l);
+    POINT top = {l.left, l.top};
+    ScreenToClient(window, &top);
+    POINT typeAt = {t.left, t.top};
+    ScreenToClient(window, &typeAt);
+    int countWidth = (client.right - typeAt.x * 2) / 3;
+    SetWindowPos(type, nullptr, 0, 0, client.right - typeAt.x * 3 - countWidth, t.bottom - t.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(count, nullptr, client.right - typeAt.x - countWidth, typeAt.y, countWidth, t.bottom - t.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(list, nullptr, 0, 0, client.right - top.x * 2, client.bottom - top.y - top.x,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void OnInit(HWND window) {
+    PaneRecord& pane = ListPane();
+    pane.window = window;
+    pane.list = GetDlgItem(window, IDC_MOVLIST_LIST);
+    pane.items = StaffList.movies;
+    pane.stride = sizeof(Handle);
+    pane.savedPosition = &ProfileEnv.staffList;
+    pane.listControl = IDC_MOVLIST_LIST;
+    pane.slot = kStaffMoviesPane;
+    pane.flags = kPaneDialog;
+    ProfileEnv.flags |= kProfileStaffListOpen;
+    if (pane.list && AreaColours[kAreaIndexList].font)
+        SendMessageA(pane.list, WM_SETFONT, static_cast<WPARAM>(AreaColours[kAreaIndexList].font), FALSE);
+    RECT r;
+    GetWindowRect(window, &r);
+    g_createdSize = SIZE{r.right - r.left, r.bottom - r.top};
+    AdoptSavedSize(window, &ProfileEnv.staffList);
+    SetMenuChecks(window);
+}
+
+void OnCommand(HWND window, int id) {
+    if (id == kRefillCommand) {
+        g_refillPosted = false;
+        Fill(StaffList.person, StaffList.filter);
+        return;
+    }
+    StaffListSettings settings = StaffListSettingsFromProfile();
+    switch (StaffListCommand(&StaffList, id, &settings)) {
+    case kStaffListRefill:
+        StoreStaffListSettings(settings);
+        SetMenuChecks(window);
+        Fill(StaffList.person, StaffList.filter);
+        break;
+    case kStaffListPersonalInfo:
+        if (StaffList.person != kNull && ListWindow.showPersonalInfo) ListWindow.showPersonalInfo(StaffList.person);
+        break;
+    case kStaffListNothing:
+        break;
+    }
+}
+
+}  // namespace
+
+void OpenStaffMovieList(Handle person, int filter) {
+    if (person == kNull) return;
+    PaneRecord& pane = ListPane();
+    if (!pane.window) {
+        SubscribeStoreChanges(StaffMoviesHearStore);
+        StaffList = StaffMovieList();  // nothing of an earlier opening is kept
+        g_refillPosted = false;
+        PaneRecord* before = Shell.activePane;
+        HWND focus = GetFocus();
+        HWND window = CreateDialogParamA(Shell.instance, "MOVLIST", Shell.main, StaffMovieListProc, 0);
+        if (!window) {
+            ShowMessage(100, IDC_MOVLIST_LIST);  // ends the program
+            return;
+        }
+        // filled before it is shown, so that it is painted once
+        Fill(person, filter);
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+        Shell.activePane = before;
+        if (focus && IsWindow(focus)) SetFocus(focus);
+        return;
+    }
+    Fill(person, filter);
+}
+
+void RefreshStaffMovieList(Handle person, int filter) {
+    if (!ListPane().window) return;
+    Fill(person, filter);
+}
+
+bool StaffMovieListOpen() { return ListPane().window != nullptr; }
+
+Handle StaffMovieListPerson() { return ListPane().window ? StaffList.person : kNull; }
+
+void StaffMoviesPersonReplaced(Handle old, Handle now) {
+    if (ListPane().window && StaffListPersonReplaced(&StaffList, old, now)) PostRefill();
+}
+
+void StaffMoviesAliasGroupChanged(const Handle* members, int count) {
+    if (ListPane().window && StaffListShowsOneOf(StaffList, members, count)) PostRefill();
+}
+
+void StaffMoviesMovieReplaced(Handle old, Handle now) {
+    if (!ListPane().window) return;
+    StaffListMovieReplaced(&StaffList, old, now);
+    if (ListPane().selected == old) ListPane().selected = now;
+}
+
+void StaffMoviesHearStore(StoreChange change, Handle movie, Handle previous) {
+    if (!ListPane().window) return;
+    switch (change) {
+    case kMovieRemoved:
+        DropMovie(movie);
+        break;
+    case kMovieChanged:
+        StaffMoviesMovieReplaced(previous, movie);
+        PostRefill();
+        break;
+    case kMovieAdded:
+        PostRefill();
+        break;
+    case kCatalogueReset:
+        StaffList = StaffMovieList();
+        ListPane().count = 0;
+        ListPane().selected = kNull;
+        if (HWND list = ListPane().list) SendMessageA(list, LB_RESETCONTENT, 0, 0);
+        break;
+    }
+}
+
+INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    PaneRecord* pane = &ListPane();
+    if (message == WM_INITDIALOG) {
+        OnInit(dialog);
+        return FALSE;  // the focus stays where it was
+    }
+    if (pane->window != dialog) return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) {
+            // closed by the user; a catalogue that closes (the program's end too) keeps the flag,
+            // so that the list opens again with the next catalogue
+            if (Shell.catalogueLoaded && Model.movieCount > 0)
+                ProfileEnv.flags &= static_cast<uint16_t>(~kProfileStaffListOpen);
+            g_refillPosted = false;
+            StaffList = StaffMovieList();
+        } else if (LOWORD(wParam) == IDC_MOVLIST_LIST &&
+                   (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
+            SelectStaffListRow(&StaffList, static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0)));
+        }
+        break;
+    case WM_NCDESTROY:
+        // destroyed without Cancel (its owner went first): the record names no window
+        if (pane->window == dialog) {
+            PaneRecord cleared;
+            cleared.slot = kStaffMoviesPane;
+            *pane = cleared;
+            if (Shell.activePane == pane) Shell.activePane = nullptr;
+        }
+        return FALSE;
+    case WM_INITMENUPOPUP:
+        // the menu bar's check of 逆順 follows the setting (the context menu is not this menu)
+        if (!HIWORD(lParam)) SetMenuChecks(dialog);
+        break;
+    }
+    int reply = ListPaneProc(pane, message, wParam, lParam);
+    if (reply < kReplySearchSelection) return reply;
+    if (reply == kReplyListColours) return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), kAreaIndexList));
+    if (reply == kReplyHandled) return TRUE;
+    switch (message) {
+    case WM_SIZE:
+        if (wParam == SIZE_RESTORED) {
+            KeepSavedSize(dialog, &ProfileEnv.staffList, g_createdSize.cx / 2, g_createdSize.cy / 2);
+            LayOut(dialog);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        OnCommand(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace kv
