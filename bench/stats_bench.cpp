@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
         else if (a == "--groups" && i + 1 < argc) groups = std::atoi(argv[++i]);
         else dir = a;
     }
-    std::string mk = "mkdir -p '" + dir + "'";
-    if (std::system(mk.c_str()) != 0) return 1;
+    std::error_code dirError;
+    std::filesystem::create_directories(dir, dirError);  // also where no shell has mkdir -p (Wine)
+    if (dirError) return 1;
     std::string path = dir + "/stats.dat";
     kvbench::GenCatalogue c = kvbench::GenerateContents(o);
     if (!kvbench::WriteCatalogue(c, o, path) || OpenCatalogueAt(path.c_str())) {

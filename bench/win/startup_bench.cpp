@@ -4,7 +4,9 @@
 // command line, from the first call until the opened catalogue is shown and every waiting
 // message (the paints) is handled; the first run and the best of the others, in ms. With
 // --program also the real Kinovar.exe: from its process start until its title names the
-// catalogue. An empty start (no catalogue) is measured first for scale.
+// catalogue. An empty start (no catalogue) is measured first for scale. Then, on each
+// catalogue, the search window: from 検索 until its list is filled and shown, for a rare memo
+// word, a title word and a staff-memo word.
 #include <windows.h>
 
 #include <algorithm>
@@ -15,6 +17,11 @@
 
 #include "base/messages.h"
 #include "base/win/shell_state.h"
+#include "browse/movie_display.h"
+#include "browse/resource_ids.h"
+#include "browse/search_engine.h"
+#include "browse/search_targets.h"
+#include "resources/resource.h"
 #include "shell/win/program_hooks.h"
 #include "shell/win/startup.h"
 #include "store/status.h"
@@ -43,6 +50,15 @@ void Drain() {
     }
 }
 
+void EndProgram(HWND main) {
+    SendMessageA(main, WM_CLOSE, 0, 0);
+    Drain();
+    kv::ShutDownProgram();
+    kv::RemoveProgramHooks();
+    kv::Shell = kv::ShellState();
+    kv::StatusWord = 0;
+}
+
 // One start-up in this process; the time until the window is up and idle, or -1.
 double StartOnce(const std::string& commandLine) {
     double t0 = Now();
@@ -50,13 +66,47 @@ double StartOnce(const std::string& commandLine) {
     if (!main) return -1;
     Drain();
     double t1 = Now();
-    SendMessageA(main, WM_CLOSE, 0, 0);
-    Drain();
-    kv::ShutDownProgram();
-    kv::RemoveProgramHooks();
-    kv::Shell = kv::ShellState();
-    kv::StatusWord = 0;
+    EndProgram(main);
     return t1 - t0;
+}
+
+
+// The words of the search window's measurements: words of the generated catalogue's texts that
+// stay below the 4,096 hits of a full list, so that message 29 does not wait for an answer.
+struct WindowSearch {
+    const char* label;
+    int target;
+    const char* word;
+};
+const WindowSearch kWindowSearches[] = {
+    {"search window, memo", kv::kTargetMemo, "星空夜海"},
+    {"search window, title", kv::kTargetTitle, "花子"},
+    {"search window, staff memo", kv::kTargetStaffMemo, "美恵"},
+};
+
+// The program started on the catalogue, the search window opened with the target: the time
+// of one search from its button until the list is filled and every waiting message handled,
+// or -1. *hits gets the number listed.
+double SearchOnce(const std::string& commandLine, const WindowSearch& s, int* hits) {
+    HWND main = kv::StartProgram(GetModuleHandleA(nullptr), commandLine.c_str(), SW_SHOW);
+    if (!main) return -1;
+    Drain();
+    double elapsed = -1;
+    SendMessageA(main, WM_COMMAND, IDM_SEARCH, 0);
+    Drain();
+    HWND find = kv::Pane(kv::kSearchPane).window;
+    if (find) {
+        SendMessageA(find, WM_COMMAND, IDM_FIND_TARGET_FIRST + s.target, 0);
+        SetDlgItemTextA(find, IDC_FIND_WORD, s.word);
+        Drain();
+        double t0 = Now();
+        SendMessageA(find, WM_COMMAND, IDOK, 0);
+        Drain();
+        elapsed = Now() - t0;
+        *hits = static_cast<int>(SendDlgItemMessageA(find, IDC_FIND_RESULTS, LB_GETCOUNT, 0, 0));
+    }
+    EndProgram(main);
+    return elapsed;
 }
 
 std::string WindowText(HWND w) {
@@ -141,6 +191,14 @@ int main(int argc, char** argv) {
         std::vector<double> runs;
         for (int r = 0; r < kRuns; ++r) runs.push_back(StartOnce("\"" + c + "\""));
         Report("start-up in process", NameOf(c), runs);
+    }
+    for (const std::string& c : catalogues) {
+        for (const WindowSearch& s : kWindowSearches) {
+            std::vector<double> runs;
+            int hits = 0;
+            for (int r = 0; r < 3; ++r) runs.push_back(SearchOnce("\"" + c + "\"", s, &hits));
+            Report(s.label, NameOf(c) + " (" + std::to_string(hits) + " hits)", runs);
+        }
     }
     if (program.empty()) return 0;
     for (const std::string& c : catalogues) {

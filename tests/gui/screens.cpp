@@ -13,21 +13,26 @@
 
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/calendar.h"
 #include "browse/movie_display.h"
 #include "browse/resource_ids.h"
+#include "browse/search_targets.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "browse/win/staff_movies_window.h"
+#include "browse/win/browse_windows.h"
 #include "edit/resource_ids.h"
 #include "edit/win/edit_questions.h"
 #include "edit/win/movie_dialog.h"
 #include "edit/win/staff_info_dialog.h"
 #include "gui/harness.h"
 #include "gui/test_printer.h"
+#include "image/win/viewer_window.h"
 #include "output/resource_ids.h"
 #include "output/win/print.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
+#include "shell/win/movie_panes.h"
 #include "shell/win/startup.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
@@ -70,7 +75,8 @@ void ShowLoadProgress() {
 }
 
 // The sample catalogue, made by the real kvtool.exe beside this program; empty on failure.
-std::string MakeSample() {
+// With pictures, they go into a folder beside it, which becomes its image folder.
+std::string MakeSample(bool pictures = false) {
     char self[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string dir(self, n);
@@ -81,8 +87,12 @@ std::string MakeSample() {
     }
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    std::string out = std::string(temp) + "kv-screens-sample.dat";
+    std::string out = std::string(temp) + (pictures ? "kv-screens-pictures.dat" : "kv-screens-sample.dat");
     std::string line = "\"" + tool + "\" sample \"" + out + "\"";
+    if (pictures) {
+        std::string folder = std::string(temp) + "kv-screens-pictures";
+        line += " --images \"" + folder + "\" --folder-as \"" + folder + "\"";
+    }
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION info{};
@@ -364,6 +374,139 @@ void ShowOptionsDisplay() { ShowOptions(1); }
 void ShowOptionsImage() { ShowOptions(2); }
 void ShowOptionsFields() { ShowOptions(3); }
 
+// The sample with its pictures open in the main window and the movie of the title displayed,
+// with the viewer's display size setting (0: captioned at natural size).
+void ShowPicture(const char* title, uint8_t sizeChoice) {
+    std::string sample = MakeSample(true);
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    // a while for the window system to make the main window active, as before a user picks a
+    // movie (Wine, told late, would raise the main window above the viewer it owns)
+    for (int i = 0; i < 30; ++i) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(10);
+    }
+    kv::ProfileEnv.flags |= kv::kProfileAutoShowImage;
+    kv::ProfileEnv.imageSizeChoice = sizeChoice;
+    kv::ProfileEnv.imageViewer.x = 420;
+    kv::ProfileEnv.imageViewer.y = 160;
+    // its slot in the index list, its row selected and the movie displayed
+    kv::TitleFilter filter = kv::CurrentTitleFilter();
+    for (int slot = 0; slot < 45; ++slot) {
+        int row = 0;
+        for (kv::Handle h = kv::FirstVisibleEntry(kv::kTitleIndex, slot, filter); h != kv::kNull;
+             h = kv::NextVisibleEntry(kv::kTitleIndex, h, filter), ++row) {
+            if (std::strcmp(kv::kTitleIndex.text(h), title)) continue;
+            kv::SelectTitleSlotInList(slot, 0);
+            if (HWND list = GetDlgItem(kv::Shell.main, IDC_TITLE_LIST)) SendMessageA(list, LB_SETCURSEL, row, 0);
+            kv::DisplaySelectedMovie(h, kv::kTitleListPane);
+            return;
+        }
+    }
+}
+
+// The thumbnail beside the index list: the main window's picture.
+void ShowThumbnail() {
+    ShowPicture("となりのトトロ", 4);
+    Wait();
+}
+
+// The captioned viewer at natural size over the main window, one of a sub-folder's stills.
+void ShowNaturalSize() {
+    ShowPicture("東京物語", 0);
+    Wait();
+}
+
+// Handles what is waiting (the search window posts its first target to itself).
+void Pump() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// The search window opened over the displayed film, its target chosen.
+HWND OpenSearchWindow(int target) {
+    if (!OpenSample() || !DisplaySample("七人の侍")) return nullptr;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_SEARCH, 0);
+    Pump();
+    HWND find = kv::Pane(kv::kSearchPane).window;
+    if (find) SendMessageA(find, WM_COMMAND, IDM_FIND_TARGET_FIRST + target, 0);
+    return find;
+}
+
+// A memo word searched: the hits listed with their count.
+void ShowSearchWindow() {
+    HWND find = OpenSearchWindow(kv::kTargetMemo);
+    if (!find) return;
+    SetDlgItemTextA(find, IDC_FIND_WORD, "映画");
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
+// 共演共作 in the wide window: two searchers picked by name completion and their films.
+void ShowCoStaffSearch() {
+    HWND find = OpenSearchWindow(kv::kTargetCoStaff);
+    if (!find) return;
+    HWND word = GetDlgItem(find, IDC_FIND_WORD);
+    for (const char* reading : {"クロサワ", "ミフネ"}) {
+        SetFocus(word);
+        SetWindowTextA(word, reading);
+        SendMessageA(find, WM_COMMAND, IDOK, 0);                   // the first person offered
+        SendMessageA(find, WM_COMMAND, IDC_FIND_ADD_SEARCHER, 0);  // 検索者追加
+        Pump();
+    }
+    SendMessageA(find, WM_COMMAND, IDOK, 0);
+    Pump();
+    ReportPlace(find);
+    Wait();
+}
+
+// The statistics dialog over the sample catalogue.
+void ShowStatistics() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::RunStatisticsDialog();  // stays open: the timer reports it from inside its loop
+    Wait();
+}
+
+// The calendar on the sample's newest month, its first marked day chosen.
+void ShowCalendar() {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    kv::ProfileEnv.calendarYear = 1;  // not in the sample: the newest year
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_CALENDAR, 0);
+    HWND calendar = kv::Pane(kv::kCalendarPane).window;
+    if (const kv::CalendarState* c = calendar ? kv::ShownCalendar() : nullptr) {
+        // a month with several marked days, stepping older with "▼"
+        auto marked = [c] {
+            int n = 0;
+            for (int day = 1; day <= c->days; ++day) n += kv::CalendarDayMarked(*c, day);
+            return n;
+        };
+        for (int i = 0; i < 400 && marked() < 2 && c->canStepOlder; ++i)
+            SendMessageA(calendar, WM_COMMAND, MAKEWPARAM(IDC_CALEN_OLDER, BN_CLICKED), 0);
+        for (int day = 1; day <= c->days; ++day) {
+            if (!kv::CalendarDayMarked(*c, day)) continue;
+            int cell = kv::CalendarCellOfDay(*c, day);
+            POINT g = kv::CalendarGridOrigin();
+            SendMessageA(calendar, WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM(g.x + (cell % 7) * kv::kCalendarCellSize + 11, g.y + (cell / 7) * kv::kCalendarCellSize + 11));
+            break;
+        }
+        SetForegroundWindow(calendar);
+        SetActiveWindow(calendar);
+    }
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -378,6 +521,8 @@ const Screen kScreens[] = {
     {"print", ShowPrintDialog, false},
     {"abortdlg", ShowAbortWindow, false},
     {"printed_page", PrintSamplePage, false},
+    {"statistics", ShowStatistics, true},
+    {"calendar", ShowCalendar, true},
     {"add_item", ShowMovieDialog, true},
     {"add_item_filled", ShowFilledMovieDialog, true},
     {"add_item_completion", ShowCompletionPopup, true},
@@ -391,6 +536,10 @@ const Screen kScreens[] = {
     {"opdspsel", ShowOptionsDisplay, true},
     {"opimg", ShowOptionsImage, true},
     {"opadditm", ShowOptionsFields, true},
+    {"viewer_thumbnail", ShowThumbnail, true},
+    {"viewer_natural", ShowNaturalSize, true},
+    {"find", ShowSearchWindow, false},
+    {"find_costaff", ShowCoStaffSearch, false},
 };
 
 }  // namespace

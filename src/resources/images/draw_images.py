@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Draws the bitmaps of Kinovar.exe from the character pictures below and writes toolbar.bmp
 # (nine 11x11 toolbar images in one strip), treeimg.bmp (the 7x7 image of the genre tree's
-# items and of a movie dragged onto it; white is transparent), kinovar.ico (the program icon,
-# 16x16 and 32x32) and att_name.cur (the hand cursor shown over what can be clicked, 32x32,
-# two colours).
+# items and of a movie dragged onto it; white is transparent), search_options.bmp (the search
+# window's three option buttons, 14x13 each), kinovar.ico (the program icon, 16x16 and 32x32)
+# and att_name.cur (the hand cursor shown over what can be clicked, 32x32, two colours).
 # The written files are committed; run this again only after changing a picture:
 #   python3 src/resources/images/draw_images.py
 # The bitmaps are 16-colour (4-bit) images: the toolbar maps black, dark grey, light grey and
@@ -213,6 +213,56 @@ TREE_IMAGE = [
     "wwbbbww",
 ]
 
+# The search window's option buttons, in strip order: 0 case-sensitive matching, 1 search the
+# readings, 2 search in the current genre.
+SEARCH_OPTIONS = [
+    [
+        "..............",
+        "..............",
+        "...##.........",
+        "..#..#........",
+        "..#..#........",
+        "..####...###..",
+        "..#..#..#..#..",
+        "..#..#..#..#..",
+        "..#..#...###..",
+        "..............",
+        "..BBBBBBBBBB..",
+        "..............",
+        "..............",
+    ],
+    [
+        "..............",
+        "..............",
+        "..#######.....",
+        "........#.....",
+        "..###..#......",
+        "......#.......",
+        ".....#........",
+        "....#....RRR..",
+        "...#....R...R.",
+        "........R...R.",
+        ".........RRR.R",
+        "..............",
+        "..............",
+    ],
+    [
+        "..............",
+        "..............",
+        "..####........",
+        ".#yyyy#######.",
+        ".#yyyyyyyyyy#.",
+        ".#yyyyyyyyyy#.",
+        ".#yyyyyyyyyy#.",
+        ".#yyyyyyyyyy#.",
+        ".#yyyyyyyyyy#.",
+        ".#yyyyyyyyyy#.",
+        ".############.",
+        "..............",
+        "..............",
+    ],
+]
+
 
 def pixel_rows(picture):
     return [[INK[ch] if ch in INK else 0 for ch in row] for row in picture]
@@ -243,15 +293,15 @@ def info_header(width, height, image_size):
     return struct.pack("<IiiHHIIiiII", 40, width, height, 1, 4, 0, image_size, 2835, 2835, 16, 0)
 
 
-def write_toolbar(path):
-    rows = [[] for _ in range(11)]
-    for picture in TOOLBAR:
-        assert len(picture) == 11 and all(len(r) == 11 for r in picture), picture
+def write_toolbar(path, pictures=TOOLBAR, width=11, height=11):
+    rows = [[] for _ in range(height)]
+    for picture in pictures:
+        assert len(picture) == height and all(len(r) == width for r in picture), picture
         for y, row in enumerate(pixel_rows(picture)):
             rows[y].extend(row)
     width = len(rows[0])
     pixels = b"".join(pack4(r) for r in reversed(rows))  # bottom-up
-    header = info_header(width, 11, len(pixels)) + palette_bytes()
+    header = info_header(width, height, len(pixels)) + palette_bytes()
     offset = 14 + len(header)
     with open(path, "wb") as f:
         f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
@@ -328,5 +378,6 @@ if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     write_toolbar(os.path.join(here, "toolbar.bmp"))
     write_tree_image(os.path.join(here, "treeimg.bmp"))
+    write_toolbar(os.path.join(here, "search_options.bmp"), SEARCH_OPTIONS, 14, 13)
     write_icon(os.path.join(here, "kinovar.ico"))
     write_cursor(os.path.join(here, "att_name.cur"))

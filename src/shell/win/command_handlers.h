@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include "browse/win/search_window.h"   // OnSearch
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
 #include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
+#include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
+#include "image/win/viewer_window.h"    // OnAttachedImage
 #include "output/win/export_dialog.h"   // OnExportText
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
@@ -35,7 +38,6 @@ void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 void OnTypedIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
-void OnSearch(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnAttachedImage(HWND window, WPARAM wParam, LPARAM lParam);

@@ -9,16 +9,5 @@ namespace kv {
 // --- editing ---
 
 // --- browsing tools ---
-void OnSearch(HWND, WPARAM, LPARAM) {}
-void OnCalendar(HWND, WPARAM, LPARAM) {}
-void OnPersonalInfo(HWND, WPARAM, LPARAM) {}
-void OnStatistics(HWND, WPARAM, LPARAM) {}
-void OnMultiLevelIndex(HWND, WPARAM, LPARAM) {}
-void OnHistoryBack(HWND, WPARAM, LPARAM) {}
-void OnHistoryForward(HWND, WPARAM, LPARAM) {}
-void OnSwitchWindow(HWND, WPARAM, LPARAM) {}
-
-// --- images ---
-void OnAttachedImage(HWND, WPARAM, LPARAM) {}
 
 }  // namespace kv

@@ -8,13 +8,7 @@
 namespace kv {
 
 // --- the person index and the staff movie list ---
-void ShowPersonalInfoOf(Handle) {}
 
-// --- the modeless list windows ---
-uint32_t SearchTargetFlags() { return 0; }
-void SearchAgain() {}
 
-// --- the image viewer ---
-void ImageViewerFollowsDisplay(bool) {}
 
 }  // namespace kv

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "edit/win/genre_tree_window.h"  // ResetGenreTreeFilter, OfferToGenreTreeDrag
+#include "image/win/viewer_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
 #include "store/arena.h"
@@ -50,9 +51,7 @@ uint32_t SearchTargetFlags();
 void SearchAgain();
 
 // --- the image viewer ---
-// A movie was displayed (its record read): the viewer follows it, showing its images when the
-// movie names one and `autoShowImage` (the setting) is on, else hiding.
-void ImageViewerFollowsDisplay(bool autoShowImage);
+// ImageViewerFollowsDisplay: image/win/viewer_window.h, built.
 
 // --- MovieWindow (edit/win/movie_handlers.h); the main window's own, built ---
 // A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
@@ -61,5 +60,12 @@ void ImageViewerFollowsDisplay(bool autoShowImage);
 void ShowStoredMovieInIndex(const StoredMovie& plan);
 // Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
+
+// --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
+// The title index's selected movie shown again.
+void DisplayTitleListSelection();
+// The staff movie list for the person and staff-type filter: refilled when open, and opened
+// when not with `open`.
+void StaffMoviesOf(Handle person, int filter, bool open);
 
 }  // namespace kv

@@ -6,6 +6,7 @@
 #include "browse/movie_display.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
+#include "browse/win/search_window.h"
 #include "browse/win/staff_movies_window.h"
 #include "edit/win/staff_info_dialog.h"
 #include "platform/platform.h"
@@ -131,6 +132,8 @@ void StaffNamePressed(Handle person, bool doubleClick) {
 void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffList.filter); }
 
 bool SelectMovieInToolWindow(int pane, Handle movie) {
+    if (pane == kSearchPane) return SelectSearchResult(movie);
+    if (pane == kCalendarPane) return SelectMovieInCalendar(movie);
     if (pane != kStaffMoviesPane || !StaffMovieListOpen()) return false;
     for (int row = 0; row < StaffList.count; ++row) {
         if (StaffList.movies[row] != movie) continue;

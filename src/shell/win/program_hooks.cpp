@@ -6,18 +6,21 @@
 #include "browse/movie_display.h"
 #include "browse/title_index.h"
 #include "browse/win/list_pane.h"
+#include "browse/win/search_window.h"
 #include "browse/win/staff_movies_window.h"
 #include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "edit/win/genre_tree_window.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
+#include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/pending_hooks.h"
 #include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
+#include "shell/win/search_calls.h"
 #include "shell/win/title_list.h"
 #include "store/commands.h"
 #include "store/status.h"
@@ -73,6 +76,11 @@ void InstallProgramHooks() {
     GenreTreeWindow.layOutMovie = RelayoutMovie;
     GenreTreeWindow.showMovie = ShowMovieAgain;
     GenreTreeWindow.focusPanes = FocusMainPanes;
+    SearchWindowCalls.displayMovie = DisplaySelectedMovie;
+    SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
+    SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
+    SearchWindowCalls.staffMovies = StaffMoviesOf;
+    SearchWindowCalls.completion = SearchCompletion();
 
     ListWindow.displayMovie = DisplaySelectedMovie;
     ListWindow.showPersonalInfo = ShowPersonalInfoOf;
@@ -86,6 +94,8 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
+    // the browsing tools' windows reach the main window through these
+    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
@@ -96,6 +106,7 @@ void RemoveProgramHooks() {
     ListWindow = ListWindowHooks();
     PersonEditNotify = PersonEditNotifications();
     GenreTreeWindow = GenreTreeWindowHooks();
+    SearchWindowCalls = SearchWindowHooks();
 }
 
 }  // namespace kv

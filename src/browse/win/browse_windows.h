@@ -1,0 +1,62 @@
+// The browsing tools' windows: the statistics dialog FILEINFO, the viewing-date calendar CALEN
+// and the personal information pop-up PERSONAL, with the command handlers that open them. The
+// shell calls the handlers through its command table; what these windows need of the main
+// window (showing a movie, the staff movie list) comes back through BrowseWindowHooks, which
+// the shell fills in, because this folder cannot reach the shell's own code.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "store/arena.h"
+
+namespace kv {
+
+struct BrowseWindowHooksRecord {
+    // `DisplayMovie` for a movie a tool window's list selected (its pane slot).
+    void (*displayMovie)(Handle movie, int sourcePane) = nullptr;
+    // The main list's selected movie shown again (the calendar's month changed while the main
+    // window showed a movie chosen in it).
+    void (*redisplayMainSelection)() = nullptr;
+    // The open staff movie list refilled for the person with the staff type (kAllStaffTypes:
+    // all), its include-aliases choice set first; nothing when it is closed.
+    void (*refillStaffMovies)(Handle person, int staffType, bool includeAliases) = nullptr;
+    // The person the open staff movie list shows and its staff type filter; false when it is
+    // closed or shows no one.
+    bool (*staffMoviesShown)(Handle* person, int* staffType) = nullptr;
+};
+extern BrowseWindowHooksRecord BrowseWindowHooks;
+constexpr int kAllStaffTypes = -1;
+
+// --- commands ---
+void OnStatistics(HWND window, WPARAM wParam, LPARAM lParam);    // 40034
+void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);      // 40082
+
+// --- statistics ---
+// Runs FILEINFO modally; the staff movie list's include-aliases choice is kept across it, and
+// the list is refilled for the person it shows afterwards.
+void RunStatisticsDialog();
+
+// --- the calendar (pane 8) ---
+// Opens the calendar unless it is open; false when it could not be opened (no memory for the
+// index, or the window could not be made).
+bool OpenCalendarWindow();
+// The calendar's listed movies select `movie` and display it from there; false when it does
+// not list it (or is closed).
+bool SelectMovieInCalendar(Handle movie);
+// A movie was deleted: the calendar shows what is left (it follows the store's changes by
+// itself; this repaints it after the main window has settled).
+void RefreshCalendarWindow();
+// What the open calendar shows and where its grid is (client coordinates); null and (0, 0)
+// while it is closed. For the window's tests and pictures.
+struct CalendarState;
+const CalendarState* ShownCalendar();
+POINT CalendarGridOrigin();
+
+// --- personal information ---
+// `fromSelection`: asked by a selection or a click on a person, which shows the window only with
+// the Shift key held. Returns whether the request was handled (the window shown).
+bool ShowPersonalInfo(Handle person, bool fromSelection);
+
+}  // namespace kv
