@@ -11,7 +11,7 @@
 #include "browse/movie_display.h"
 #include "shell/display_settings.h"
 #include "shell/win/command_handlers.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/file.h"
 #include "store/status.h"

@@ -15,7 +15,7 @@
 #include "shell/win/area_display.h"
 #include "shell/win/command_handlers.h"
 #include "shell/win/index_window.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "store/model.h"
 #include "store/status.h"
 

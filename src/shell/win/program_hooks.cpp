@@ -16,7 +16,7 @@
 #include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
 #include "shell/win/index_window.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
