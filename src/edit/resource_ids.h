@@ -85,4 +85,7 @@
 #define IDC_SELITEMATR_DATE 1108
 #define IDC_SELITEMATR_NAME 1109
 
+/* --- TREE: the genre tree window --- */
+#define IDC_TREE_TREE 1035           /* the tree view */
+
 #endif

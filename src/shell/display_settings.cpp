@@ -1,6 +1,7 @@
 // Applying a catalogue's display settings.
 #include "shell/display_settings.h"
 
+#include "base/profile.h"
 #include "store/model.h"
 
 namespace kv {
@@ -21,6 +22,17 @@ void ApplyHeaderDisplay(const FileHeader& header, ColourRecord* areas, const Scr
         uint16_t word = header.fontWords[area];
         SetAreaFont(areas, area, FaceOfFontId(word >> 8), word & 0xFF, layout, maker);
     }
+}
+
+DisplayOptions DisplayOptionsFromSettings(uint16_t flags, uint8_t staffPaneLines) {
+    DisplayOptions o;
+    o.hideGenres = (flags & kProfileHideGenres) != 0;
+    o.hideSupplement = (flags & kProfileHideSupplement) != 0;
+    o.yearCountryInTitle = (flags & kProfileYearCountryInTitle) != 0;
+    o.oneItemPerLine = (flags & kProfileOneItemPerLine) != 0;
+    o.autoShowImage = (flags & kProfileAutoShowImage) != 0;
+    o.staffPaneLines = staffPaneLines;
+    return o;
 }
 
 }  // namespace kv

@@ -1,8 +1,10 @@
 // A catalogue's display settings taken into use: the colours and fonts of the six display
-// areas from the header of the file just opened or created (or after the options changed).
+// areas from the header of the file just opened or created (or after the options changed), and
+// the display options of the settings the movie panes are laid out with.
 #pragma once
 
 #include "base/display_areas.h"
+#include "browse/movie_display.h"
 #include "store/format.h"
 
 namespace kv {
@@ -15,5 +17,10 @@ void ApplyHeaderDisplay(const FileHeader& header, ColourRecord* areas, const Scr
 
 // The face a font id names in the open catalogue.
 const char* FaceOfFontId(unsigned id);
+
+// The display options the movie panes are laid out with, from the settings' flag word
+// (`HideGenres`, `HideSupplement`, `YearCountryInTitle`, `OneItemPerLine`, `AutoShowImage`) and
+// `StaffPaneLines`.
+DisplayOptions DisplayOptionsFromSettings(uint16_t flags, uint8_t staffPaneLines);
 
 }  // namespace kv

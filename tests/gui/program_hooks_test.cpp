@@ -11,6 +11,7 @@
 
 #include "base/win/shell_state.h"
 #include "browse/win/list_pane.h"
+#include "edit/win/genre_tree_window.h"
 #include "browse/win/search_window.h"
 #include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
@@ -48,6 +49,7 @@ TEST_F(ProgramHooksTest, StartUpLeavesNoHookEmpty) {
     EXPECT_EQ(EmptyEntries(kv::MovieWindow), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::ListWindow), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::PersonEditNotify), std::vector<size_t>());
+    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::SearchWindowCalls), std::vector<size_t>());
     EXPECT_EQ(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
     // and the test of emptiness itself sees an empty one
@@ -63,6 +65,7 @@ TEST_F(ProgramHooksTest, RemovedHooksAreAllEmptyAgain) {
     EXPECT_EQ(EmptyEntries(kv::MovieWindow).size(), sizeof(kv::MovieWindow) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::ListWindow).size(), sizeof(kv::ListWindow) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::PersonEditNotify).size(), sizeof(kv::PersonEditNotify) / sizeof(void (*)()));
+    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow).size(), sizeof(kv::GenreTreeWindow) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::SearchWindowCalls).size(), sizeof(kv::SearchWindowCalls) / sizeof(void (*)()));
     EXPECT_NE(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
 }

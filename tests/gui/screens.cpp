@@ -36,6 +36,7 @@
 #include "shell/win/startup.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
+#include <commctrl.h>
 
 namespace {
 
@@ -339,6 +340,40 @@ void PrintSamplePage() {
     std::fflush(stdout);
 }
 
+// The genre tree over the sample catalogue, a genre chosen (the title index filtered by it).
+void ShowGenreTree() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_GENRE_TREE, 0);
+    HWND window = kv::Shell.panes[kv::kGenreTreePane].window;
+    if (!window) return;
+    HWND tree = GetDlgItem(window, 1035);
+    HTREEITEM first = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    if (first) TreeView_SelectItem(tree, first);
+    SetActiveWindow(window);
+    Wait();
+}
+
+// The options sheet on one of its pages.
+int g_optionsPage = 0;
+void CALLBACK TurnOptionsPage(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (HWND sheet = GetActiveWindow()) SendMessageA(sheet, PSM_SETCURSEL, static_cast<WPARAM>(g_optionsPage), 0);
+}
+void ShowOptions(int page) {
+    static std::string sample = MakeSample();
+    if (!sample.empty()) SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    g_optionsPage = page;
+    SetTimer(nullptr, 0, 200, TurnOptionsPage);
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPTIONS, 0);
+    Wait();
+}
+void ShowOptionsColour() { ShowOptions(0); }
+void ShowOptionsDisplay() { ShowOptions(1); }
+void ShowOptionsImage() { ShowOptions(2); }
+void ShowOptionsFields() { ShowOptions(3); }
+
 // The sample with its pictures open in the main window and the movie of the title displayed,
 // with the viewer's display size setting (0: captioned at natural size).
 void ShowPicture(const char* title, uint8_t sizeChoice) {
@@ -496,6 +531,11 @@ const Screen kScreens[] = {
     {"person_index", ShowPersonIndex, true},
     {"movlist", ShowStaffMovieList, true},
     {"editsinfo", ShowStaffInfo, true},
+    {"genre_tree", ShowGenreTree, true},
+    {"opcolor", ShowOptionsColour, true},
+    {"opdspsel", ShowOptionsDisplay, true},
+    {"opimg", ShowOptionsImage, true},
+    {"opadditm", ShowOptionsFields, true},
     {"viewer_thumbnail", ShowThumbnail, true},
     {"viewer_natural", ShowNaturalSize, true},
     {"find", ShowSearchWindow, false},

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 # Draws the bitmaps of Kinovar.exe from the character pictures below and writes toolbar.bmp
-# (nine 11x11 toolbar images in one strip), search_options.bmp (the search window's three option
-# buttons, 14x13 each), kinovar.ico (the program icon, 16x16 and 32x32)
+# (nine 11x11 toolbar images in one strip), treeimg.bmp (the 7x7 image of the genre tree's
+# items and of a movie dragged onto it; white is transparent), search_options.bmp (the search
+# window's three option buttons, 14x13 each), kinovar.ico (the program icon, 16x16 and 32x32)
 # and att_name.cur (the hand cursor shown over what can be clicked, 32x32, two colours).
 # The written files are committed; run this again only after changing a picture:
 #   python3 src/resources/images/draw_images.py
-# Both are 16-colour (4-bit) images: the toolbar maps black, dark grey, light grey and white
-# of such a bitmap to the system's button colours.
+# The bitmaps are 16-colour (4-bit) images: the toolbar maps black, dark grey, light grey and
+# white of such a bitmap to the system's button colours.
 import os
 import struct
 
@@ -201,6 +202,17 @@ CURSOR = [
 ]
 
 
+# The genre tree's item image (TREEIMG); white is its transparent colour.
+TREE_IMAGE = [
+    "wwbbbww",
+    "wbBBBbw",
+    "bBcBBBb",
+    "bBBBBBb",
+    "bBBBBBb",
+    "wbBBBbw",
+    "wwbbbww",
+]
+
 # The search window's option buttons, in strip order: 0 case-sensitive matching, 1 search the
 # readings, 2 search in the current genre.
 SEARCH_OPTIONS = [
@@ -296,6 +308,16 @@ def write_toolbar(path, pictures=TOOLBAR, width=11, height=11):
         f.write(header + pixels)
 
 
+def write_tree_image(path):
+    assert len(TREE_IMAGE) == 7 and all(len(r) == 7 for r in TREE_IMAGE)
+    pixels = b"".join(pack4(r) for r in reversed(pixel_rows(TREE_IMAGE)))  # bottom-up
+    header = info_header(7, 7, len(pixels)) + palette_bytes()
+    offset = 14 + len(header)
+    with open(path, "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset))
+        f.write(header + pixels)
+
+
 def scaled(picture, factor):
     out = []
     for row in picture:
@@ -355,6 +377,7 @@ def write_cursor(path):
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     write_toolbar(os.path.join(here, "toolbar.bmp"))
+    write_tree_image(os.path.join(here, "treeimg.bmp"))
     write_toolbar(os.path.join(here, "search_options.bmp"), SEARCH_OPTIONS, 14, 13)
     write_icon(os.path.join(here, "kinovar.ico"))
     write_cursor(os.path.join(here, "att_name.cur"))

@@ -20,7 +20,7 @@
 #include "browse/win/staff_movies_window.h"
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/status.h"
 

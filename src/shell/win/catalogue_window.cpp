@@ -17,7 +17,7 @@
 #include "shell/win/index_window.h"
 #include "shell/win/memo_window.h"
 #include "shell/win/menu_update.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/commands.h"
 #include "store/file.h"

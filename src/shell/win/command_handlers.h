@@ -7,6 +7,7 @@
 
 #include "browse/win/search_window.h"   // OnSearch
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
+#include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
 #include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "image/win/viewer_window.h"    // OnAttachedImage
@@ -31,7 +32,6 @@ void OnEditMemo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEndMemoEdit(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditStaffMemo(HWND window, WPARAM wParam, LPARAM lParam);
-void OnRenameGenre(HWND window, WPARAM wParam, LPARAM lParam);
 void OnEditItemNames(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- index and browsing ---
@@ -39,7 +39,6 @@ void OnTypedIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonIndex(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStaffMovies(HWND window, WPARAM wParam, LPARAM lParam);
 void OnCalendar(HWND window, WPARAM wParam, LPARAM lParam);
-void OnGenreTree(HWND window, WPARAM wParam, LPARAM lParam);
 void OnPersonalInfo(HWND window, WPARAM wParam, LPARAM lParam);
 void OnAttachedImage(HWND window, WPARAM wParam, LPARAM lParam);
 void OnStatistics(HWND window, WPARAM wParam, LPARAM lParam);

@@ -8,7 +8,7 @@
 #include "edit/win/staff_memo_dialog.h"
 #include "shell/win/command_handlers.h"
 #include "shell/win/movie_panes.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "store/file.h"
 #include "store/status.h"
 

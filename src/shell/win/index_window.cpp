@@ -14,7 +14,7 @@
 #include "browse/title_index.h"
 #include "resources/resource.h"
 #include "shell/win/command_handlers.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/title_list.h"
 #include "shell/win/toolbar.h"
 #include "store/file.h"

@@ -14,7 +14,7 @@
 #include "shell/win/help.h"
 #include "shell/win/index_window.h"
 #include "shell/win/menu_update.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/recent_files.h"
 #include "store/status.h"
 

@@ -12,7 +12,7 @@
 #include "resources/resource.h"
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/status.h"
 #include "store/writer.h"

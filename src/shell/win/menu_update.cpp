@@ -6,7 +6,7 @@
 #include "base/win/shell_state.h"
 #include "browse/history.h"
 #include "browse/title_index.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "store/file.h"
 #include "store/model.h"
 #include "store/status.h"

@@ -9,8 +9,9 @@
 #include "base/win/drawing.h"
 #include "base/win/shell_state.h"
 #include "browse/movie_display.h"
+#include "shell/display_settings.h"
 #include "shell/win/command_handlers.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/file.h"
 #include "store/status.h"
@@ -64,13 +65,7 @@ int CountPaneLines(void*, MoviePane pane, const char* text, int width) {
 }
 
 DisplayInputs CurrentInputs() {
-    uint16_t flags = ProfileEnv.flags;
-    g_options.hideGenres = (flags & kProfileHideGenres) != 0;
-    g_options.hideSupplement = (flags & kProfileHideSupplement) != 0;
-    g_options.yearCountryInTitle = (flags & kProfileYearCountryInTitle) != 0;
-    g_options.oneItemPerLine = (flags & kProfileOneItemPerLine) != 0;
-    g_options.autoShowImage = (flags & kProfileAutoShowImage) != 0;
-    g_options.staffPaneLines = ProfileEnv.staffPaneLines;
+    g_options = DisplayOptionsFromSettings(ProfileEnv.flags, ProfileEnv.staffPaneLines);
     DisplayInputs in;
     in.options = &g_options;
     in.staffNameDelimiter = CurrentHeader.staffNameDelimiter;

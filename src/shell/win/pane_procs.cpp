@@ -10,7 +10,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/movie_panes.h"
 #include "shell/win/panes.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "store/status.h"
 
 namespace kv {

@@ -17,7 +17,7 @@
 #include "shell/win/menu_update.h"
 #include "shell/win/movie_panes.h"
 #include "shell/win/pane_procs.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/model.h"
 #include "store/status.h"

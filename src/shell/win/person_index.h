@@ -5,7 +5,7 @@
 // window (a movie displayed, the focus after a close), and the list's part in the display of
 // a movie whose memo editing ended; and the staff information (40026, and the staff pane's
 // STEDMENU) with the windows refreshed after it. The commands are declared in command_handlers.h, the
-// routines the index and the panes call in pending_hooks.h.
+// routines the index and the panes call in window_calls.h.
 #pragma once
 
 #include <windows.h>

@@ -1,27 +1,55 @@
 // Connects the core to the program's windows.
 #include "shell/win/program_hooks.h"
 
+#include "base/win/shell_state.h"
 #include "browse/history.h"
+#include "browse/movie_display.h"
 #include "browse/title_index.h"
 #include "browse/win/list_pane.h"
 #include "browse/win/search_window.h"
 #include "browse/win/staff_movies_window.h"
 #include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
+#include "edit/win/genre_tree_window.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/browse_commands.h"
 #include "shell/win/catalogue_window.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/index_window.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/person_index.h"
 #include "shell/win/program_user.h"
 #include "shell/win/recent_files.h"
 #include "shell/win/search_calls.h"
 #include "shell/win/title_list.h"
 #include "store/commands.h"
+#include "store/status.h"
 #include "store/writer.h"
 
 namespace kv {
+
+namespace {
+
+// What the genre tree asks of the title index and the panes.
+void RefillTitleIndex() { SelectTitleSlotInList(TitleRecord.slot, kHintKeep); }
+void ShowMovieAgain(Handle movie) {
+    int source = DisplayedSourcePane();
+    DisplaySelectedMovie(movie, source >= 0 ? source : kTitleListPane);
+}
+// A closed tool window gives the focus back to the memo while it is being edited, else to the
+// title index.
+void FocusMainPanes() {
+    PaneSlot slot = (StatusWord & kStatusMemoEditing) ? kMemoPane : kTitleListPane;
+    HWND window = Pane(slot).window;
+    if (window && IsWindowVisible(window)) {
+        Shell.activePane = &Pane(slot);
+        SetFocus(window);
+    } else if (Shell.main) {
+        SetFocus(Shell.main);
+    }
+}
+
+}  // namespace
 
 void InstallProgramHooks() {
     SetUser(ProgramUserSide());
@@ -43,6 +71,11 @@ void InstallProgramHooks() {
 
     MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
     MovieWindow.startMemoEdit = StartNewMovieMemo;
+    GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
+    GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
+    GenreTreeWindow.layOutMovie = RelayoutMovie;
+    GenreTreeWindow.showMovie = ShowMovieAgain;
+    GenreTreeWindow.focusPanes = FocusMainPanes;
     SearchWindowCalls.displayMovie = DisplaySelectedMovie;
     SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
     SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
@@ -72,6 +105,7 @@ void RemoveProgramHooks() {
     MovieWindow = MovieWindowHooks();
     ListWindow = ListWindowHooks();
     PersonEditNotify = PersonEditNotifications();
+    GenreTreeWindow = GenreTreeWindowHooks();
     SearchWindowCalls = SearchWindowHooks();
 }
 

@@ -4,8 +4,8 @@
 
 namespace kv {
 
-// Installs every hook the core calls, none left empty (those whose windows are not built yet
-// get their routine from pending_hooks.cpp). Called at start-up before the main window exists.
+// Installs every hook the core calls, none left empty. Called at start-up before the main
+// window exists.
 void InstallProgramHooks();
 
 // Takes them all out again (tests that leave the program's windows behind).

@@ -10,7 +10,7 @@
 #include "browse/win/staff_movies_window.h"
 #include "edit/completion.h"
 #include "edit/win/completion_popup.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 
 namespace kv {
 

@@ -21,7 +21,7 @@
 #include "shell/win/menu_update.h"
 #include "shell/win/movie_panes.h"
 #include "shell/win/panes.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "shell/win/toolbar.h"
 #include "store/file.h"
 #include "store/model.h"

@@ -1,16 +1,16 @@
-// The routines the main window calls whose windows are not built yet (the person index, the
-// staff movie list, personal information, the search window, the genre tree, the image viewer,
-// staff information). Each is called now from where it belongs, so that nothing is left to wire
-// later; each does what exists today (nothing, or the neutral answer) until the code that owns
-// it replaces it. The main window's own routines that other windows call (the display of a
-// movie a list selected, the slot selections) are in movie_panes.h and index_window.h, which
-// this header includes for the callers that know them from here.
+// The calls the main window and its tool windows make across each other (the person index,
+// the staff movie list, personal information, the search window, the stored movie shown, a
+// new movie's memo), declared in one place so that each caller knows them from here; each is
+// defined beside the window that owns it. The main window's own routines that other windows
+// call (the display of a movie a list selected, the slot selections) are in movie_panes.h and
+// index_window.h, which this header includes for the callers that know them from here.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "edit/win/genre_tree_window.h"  // ResetGenreTreeFilter, OfferToGenreTreeDrag
 #include "image/win/viewer_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
@@ -49,19 +49,7 @@ bool SelectMovieInToolWindow(int pane, Handle movie);
 uint32_t SearchTargetFlags();
 void SearchAgain();
 
-// --- the genre tree ---
-// The title index's filter is cleared (the genre tree selects its root item when it is open),
-// and the index caption follows.
-void ResetGenreTreeFilter();
-// Every message to the title index list is first offered to the genre tree's drag and drop
-// (while the tree is open, a press on a row starts dragging the movie); true when it took the
-// message, whose result is then *result.
-bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-
-// --- the image viewer ---
-// ImageViewerFollowsDisplay: image/win/viewer_window.h, built.
-
-// --- MovieWindow (edit/win/movie_handlers.h); the main window's own, built ---
+// --- MovieWindow (edit/win/movie_handlers.h) ---
 // A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
 // a genre filter that would hide it is cleared first, and a shown person index keeps its
 // selection among the persons the movie may have added.
