@@ -27,7 +27,7 @@
 #include "gui/main_window_fixture.h"
 #include "index/dates.h"
 #include "resources/resource.h"
-#include "shell/win/pending_hooks.h"
+#include "shell/win/window_calls.h"
 #include "store/format.h"
 #include "store/model.h"
 #include "store/status.h"
