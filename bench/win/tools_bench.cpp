@@ -21,30 +21,14 @@
 #include "shell/win/program_hooks.h"
 #include "shell/win/startup.h"
 #include "store/status.h"
+#include "window_timing.h"
 
 namespace {
 
+using kvbench::Drain;
+using kvbench::Now;
+
 constexpr int kRuns = 5;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 void Report(const char* what, const std::string& name, const std::vector<double>& runs) {
     if (runs.empty() || runs[0] < 0) {

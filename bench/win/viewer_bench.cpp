@@ -25,30 +25,14 @@
 #include "store/model.h"
 #include "store/status.h"
 #include "store/writer.h"
+#include "window_timing.h"
 
 namespace {
 
+using kvbench::Drain;
+using kvbench::Now;
+
 constexpr int kRuns = 15;
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-void Drain() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
 
 kv::Handle Find(const char* title) {
     kv::TitleFilter filter = kv::CurrentTitleFilter();
