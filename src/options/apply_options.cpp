@@ -15,26 +15,6 @@ namespace {
 
 constexpr uint8_t kUnstoredFont = 255;
 
-// Folder names compared as the file system does: one-byte letters without regard to case,
-// double-byte characters byte for byte (their trail bytes may look like letters).
-bool SameFolder(const char* a, const char* b) {
-    while (*a && *b) {
-        int n = CharLength(a);
-        if (n != CharLength(b)) return false;
-        if (n == 2) {
-            if (a[0] != b[0] || a[1] != b[1]) return false;
-        } else {
-            unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-            if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-            if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-            if (x != y) return false;
-        }
-        a += n;
-        b += n;
-    }
-    return *a == *b;
-}
-
 // The font id of a face: its entry in the catalogue's font names, or a new entry with the
 // smallest id no other entry has, whose name record is written now (before any header word
 // names it). -1 when memory or the ids ran out or the record could not be written.
@@ -152,7 +132,7 @@ OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings)
         bool folderChanged = false;
         if (catalogue) {
             const char* current = Model.imageFolder != kNull ? reinterpret_cast<const char*>(ArenaPtr(Model.imageFolder)) : nullptr;
-            bool differs = current == nullptr || !SameFolder(current, w.imageFolder);
+            bool differs = current == nullptr || !EqualsIgnoringCase(current, w.imageFolder);  // as the file system compares folders
             if (differs && (current != nullptr || w.imageFolder[0])) {
                 folderChanged = StoreImageFolder(w.imageFolder);
                 e.folderFailed = !folderChanged;
