@@ -1,13 +1,21 @@
 # Helpers shared by the subsystem lists.
 #
 # kv_core_sources(file ...)      adds core files (paths relative to src/) to the kvcore library
-# kv_test(name SOURCES f ... [LIBS l ...] [GUI] [PROPERTIES p v ...])
-#                                one GoogleTest program; in the Windows build it runs under Wine.
-#                                GUI tests exist only in the Windows build, and they run one at a
-#                                time (RESOURCE_LOCK desktop): they share one Wine desktop, whose
-#                                focus and activation another program's windows would take away.
-#                                PROPERTIES are further ctest properties for every test case, such
-#                                as RESOURCE_LOCK for tests of the core that share some resource.
+# kv_test(name SOURCES f ... [LIBS l ...] [GUI [SHARDS n]] [PROPERTIES p v ...])
+#                                one GoogleTest program. Natively every case is a ctest test.
+#                                In the Windows build the program is one ctest test run under
+#                                Wine (a Wine process start per case costs more than most cases),
+#                                and it is listed in windows-tests.txt, from which
+#                                scripts/windows-tests runs every program in parallel, each GUI
+#                                program in SHARDS parts (default 1), each on a desktop of its own.
+#                                GUI tests exist only in the Windows build; under one ctest they
+#                                run one at a time (RESOURCE_LOCK desktop): windows on one Wine
+#                                desktop take each other's focus and activation.
+#                                PROPERTIES are further ctest properties, such as RESOURCE_LOCK
+#                                for tests of the core that share some resource.
+# Test programs' own sources compile without optimisation or debug information in the Windows
+# build (a third of the compile time, and nothing there is debugged), and with line tables only
+# in the sanitizer build; the code under test keeps the build's flags.
 
 function(kv_src out)
   set(_r)
@@ -23,13 +31,17 @@ function(kv_core_sources)
 endfunction()
 
 function(kv_test name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "GUI" "SHARDS" "SOURCES;LIBS;PROPERTIES" ${ARGN})
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
   if(T_GUI AND NOT KV_WINDOWS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} kvtestsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  kv_test_compile_options(${name})
   set(_props TIMEOUT 300 ${T_PROPERTIES})
   if(T_GUI)
     if("RESOURCE_LOCK" IN_LIST T_PROPERTIES)
@@ -37,6 +49,36 @@ function(kv_test name)
     endif()
     list(APPEND _props RESOURCE_LOCK desktop)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES ${_props})
+  if(KV_WINDOWS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ${_props})
+    set_property(TEST ${name} PROPERTY TIMEOUT 900)
+    if(T_GUI)
+      set(_kind gui)
+    else()
+      set(_kind core)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY KV_WINDOWS_TESTS
+                 "${name}\t$<TARGET_FILE:${name}>\t${_kind}\t${T_SHARDS}")
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES ${_props})
+  endif()
+endfunction()
+
+# Compile options of the tests' own code (see above).
+function(kv_test_compile_options target)
+  if(KV_WINDOWS)
+    target_compile_options(${target} PRIVATE -O0 -g0)
+  elseif(KV_SANITIZE)
+    target_compile_options(${target} PRIVATE -g1)
+  endif()
+endfunction()
+
+# windows-tests.txt: one line per test program of the Windows build, "name TAB path TAB kind TAB
+# shards" (kind gui or core), for scripts/windows-tests. Called once every test is defined.
+function(kv_write_windows_test_list)
+  get_property(_rows GLOBAL PROPERTY KV_WINDOWS_TESTS)
+  string(REPLACE ";" "\n" _text "${_rows}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-tests.txt CONTENT "${_text}\n")
 endfunction()
