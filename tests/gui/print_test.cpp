@@ -272,7 +272,8 @@ TEST_F(PrintWindowTest, PrintsThroughTheDialogAsTheLayoutLaysItOut) {
         DialogRecorder recorder;
         size_t dialogsInJob = 0;
         ServedAction probe;
-        ModalScript script;
+        // a whole print job each round: on a busy machine it takes longer than the usual watchdog
+        ModalScript script(120);
         script.Ignore(IsAbortWindow)
             .Then([&](HWND dialog) {
                 seen = LookAtPrintDialog(dialog);
