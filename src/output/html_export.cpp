@@ -746,7 +746,6 @@ void WriteStatistics(Export& e) {
         uint32_t counts[40];
         Handle persons[40];
         int t = 0;
-        char name[256];
         for (Handle d = Model.staffTypes.head; d != kNull; d = At<DefinitionNode>(d)->next, ++t) {
             int n = e.options.ranking(At<DefinitionNode>(d)->code, counts, persons, 40);
             bars.clear();
@@ -754,7 +753,8 @@ void WriteStatistics(Export& e) {
             for (int i = 0; i < n; ++i) {
                 if (i == 0 || counts[i] != counts[i - 1]) position = i + 1;
                 char label[300];
-                std::snprintf(label, sizeof label, "%d. %s", position, PersonDisplayName(persons[i], name));
+                // the name as the statistics window lists it; the link tells same names apart
+                std::snprintf(label, sizeof label, "%d. %s", position, PersonName(At<PersonNode>(persons[i])));
                 auto page = e.personPage.find(persons[i]);
                 bars.push_back({label, counts[i], page != e.personPage.end() ? HtmlPersonPage(page->second) : std::string()});
             }
