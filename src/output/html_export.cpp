@@ -28,9 +28,9 @@ std::string HtmlSlotPage(int slot) {
     return name;
 }
 
-std::string HtmlPersonPage(uint32_t n) {
+std::string HtmlPersonsPage(int slot) {
     char name[32];
-    std::snprintf(name, sizeof name, "person-%u.html", static_cast<unsigned>(n));
+    std::snprintf(name, sizeof name, "persons-%02d.html", slot + 1);
     return name;
 }
 
@@ -125,8 +125,9 @@ struct Export {
     // pages and anchors
     std::unordered_map<Handle, uint32_t> movieNumber;  // movie -> its number (anchor m<n>)
     std::unordered_map<Handle, int> movieSlot;
-    std::unordered_map<Handle, uint32_t> personPage;   // person -> its page number
+    std::unordered_map<Handle, uint32_t> personPage;   // person -> its number (anchor p<n>)
     std::vector<Handle> personsWithPages;              // in person index order
+    uint32_t personsInSlot[kSlotCount] = {};
     // progress
     uint32_t units = 0, done = 0, steps = 0;
     std::string imageFolder;
@@ -142,6 +143,16 @@ void Step(Export& e) {
 }
 
 std::string Join(const Export& e, const std::string& name) { return e.folder + "/" + name; }
+
+// The link to a person's section, or "" for a person without one.
+std::string PersonLink(const Export& e, Handle person) {
+    auto n = e.personPage.find(person);
+    if (n == e.personPage.end()) return std::string();
+    std::string link = HtmlPersonsPage(SlotOfNames(At<PersonNode>(person)->names));
+    link += "#p";
+    link += std::to_string(n->second);
+    return link;
+}
 
 bool WriteBytes(Export& e, const std::string& path, const char* bytes, size_t length) {
     if (e.failed) return false;
@@ -256,25 +267,24 @@ void WriteIndex(Export& e) {
 
 void WritePersonsPage(Export& e) {
     std::string p;
-    Head(&p, "人名一覧", "人名一覧（２作品以上）");
-    char name[256];
-    int lastSlot = -1;
-    for (Handle h : e.personsWithPages) {
-        int s = SlotOfNames(At<PersonNode>(h)->names);
-        if (s != lastSlot) {
-            if (lastSlot >= 0) p.append("</ul>\n");
-            p.append("<h2>");
+    Head(&p, "人名索引", "人名索引（２作品以上）");
+    p.append("<ul class=\"slots\">\n");
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (e.personsInSlot[s]) {
+            p.append("<li><a href=\"");
+            p.append(HtmlPersonsPage(s));
+            p.append("\">");
             p.append(SlotLabels[s]);
-            p.append("</h2>\n<ul class=\"people\">\n");
-            lastSlot = s;
+            p.append("</a><small>");
+            Num(&p, e.personsInSlot[s]);
+            p.append("</small></li>\n");
+        } else {
+            p.append("<li class=\"empty\">");
+            p.append(SlotLabels[s]);
+            p.append("<small>0</small></li>\n");
         }
-        p.append("<li><a href=\"");
-        p.append(HtmlPersonPage(e.personPage[h]));
-        p.append("\">");
-        Esc(&p, PersonDisplayName(h, name));
-        p.append("</a></li>\n");
     }
-    if (lastSlot >= 0) p.append("</ul>\n");
+    p.append("</ul>\n");
     if (e.personsWithPages.empty()) p.append("<p>２作品以上の人名はありません。</p>\n");
     Foot(&p);
     WritePage(e, kHtmlPersons, p);
@@ -447,10 +457,10 @@ void AppendMovie(Export& e, std::string* p, Handle h, uint32_t number) {
             }
             Handle person = StaffPerson(m, i);
             const char* shown = PersonDisplayName(person, name);
-            auto page = e.personPage.find(person);
-            if (page != e.personPage.end()) {
+            std::string link = PersonLink(e, person);
+            if (!link.empty()) {
                 p->append("<a href=\"");
-                p->append(HtmlPersonPage(page->second));
+                p->append(link);
                 p->append("\">");
                 Esc(p, shown);
                 p->append("</a>");
@@ -530,11 +540,14 @@ void MoviesOf(Handle person, std::vector<Handle>* movies) {
     movies->erase(std::unique(movies->begin(), movies->end()), movies->end());
 }
 
-void WritePersonPage(Export& e, Handle person, std::vector<Handle>& movies) {
+// One person's section of its slot's person page.
+void AppendPerson(Export& e, std::string& p, Handle person, std::vector<Handle>& movies) {
     char name[256], reading[256];
-    const char* shown = PersonDisplayName(person, name);
-    std::string p;
-    Head(&p, shown, shown);
+    p.append("<section class=\"movie\" id=\"p");
+    Num(&p, e.personPage[person]);
+    p.append("\">\n<h2>");
+    Esc(&p, PersonDisplayName(person, name));
+    p.append("</h2>\n");
     PersonNode* pn = At<PersonNode>(person);
     DisplayKey(reading, PersonReading(pn), sizeof reading);
     p.append("<p class=\"reading\">");
@@ -585,10 +598,23 @@ void WritePersonPage(Export& e, Handle person, std::vector<Handle>& movies) {
         }
         p.append("</td></tr>\n");
     }
-    p.append("</table>\n");
-    Foot(&p);
-    WritePage(e, HtmlPersonPage(e.personPage[person]), p);
+    p.append("</table>\n</section>\n");
     ++e.summary.personPages;
+}
+
+void WritePersonSlot(Export& e, int s, size_t first, size_t end, std::vector<Handle>& movies) {
+    std::string p;
+    p.reserve(1 << 20);
+    char title[64];
+    std::snprintf(title, sizeof title, "人名索引 %s", SlotLabels[s]);
+    Head(&p, title, title);
+    for (size_t i = first; i < end && !e.failed; ++i) {
+        AppendPerson(e, p, e.personsWithPages[i], movies);
+        Step(e);
+    }
+    Foot(&p);
+    WritePage(e, HtmlPersonsPage(s), p);
+    ++e.summary.personFiles;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -755,8 +781,7 @@ void WriteStatistics(Export& e) {
                 char label[300];
                 // the name as the statistics window lists it; the link tells same names apart
                 std::snprintf(label, sizeof label, "%d. %s", position, PersonName(At<PersonNode>(persons[i])));
-                auto page = e.personPage.find(persons[i]);
-                bars.push_back({label, counts[i], page != e.personPage.end() ? HtmlPersonPage(page->second) : std::string()});
+                bars.push_back({label, counts[i], PersonLink(e, persons[i])});
             }
             char id[32];
             std::snprintf(id, sizeof id, "ranking-%d", t + 1);
@@ -804,6 +829,7 @@ int ExportHtml(const char* folder, const HtmlOptions& options, HtmlSummary* summ
             if (movies.size() < 2) continue;
             e.personsWithPages.push_back(h);
             e.personPage[h] = static_cast<uint32_t>(e.personsWithPages.size());
+            ++e.personsInSlot[s];
         }
     }
     e.units = number + static_cast<uint32_t>(e.personsWithPages.size()) + 1;
@@ -821,9 +847,13 @@ int ExportHtml(const char* folder, const HtmlOptions& options, HtmlSummary* summ
         WriteSlotPage(e, s, previous, next < kSlotCount ? next : -1);
         previous = s;
     }
-    for (size_t i = 0; i < e.personsWithPages.size() && !e.failed; ++i) {
-        WritePersonPage(e, e.personsWithPages[i], movies);
-        Step(e);
+    // the persons of one slot share a page: one file per person would be a quarter of a
+    // million files for a large catalogue, slower to write than all the rest
+    for (size_t i = 0; i < e.personsWithPages.size() && !e.failed;) {
+        int s = SlotOfNames(At<PersonNode>(e.personsWithPages[i])->names);
+        size_t end = i + e.personsInSlot[s];
+        WritePersonSlot(e, s, i, end, movies);
+        i = end;
     }
     if (!e.failed) WritePersonsPage(e);
     if (!e.failed) WriteStatistics(e);

@@ -1,7 +1,7 @@
 // HTML export: the open catalogue as a folder of static UTF-8 pages that open from the file
 // system without a server or script. index.html (counts and the 45 slots), one page per
-// non-empty slot with its movies in title index order, a page of persons, a page per person
-// with two or more movies, and a statistics page with SVG charts whose numbers are also given
+// non-empty slot with its movies in title index order, the person index, a page per person
+// slot with a section for each person with two or more movies, and a statistics page with SVG charts whose numbers are also given
 // as tables. Every file name is made by the export itself (numbers, never catalogue texts), so
 // nothing is written outside the chosen folder, and every link is relative.
 #pragma once
@@ -27,7 +27,8 @@ struct HtmlOptions {
 
 struct HtmlSummary {
     uint32_t slotPages = 0;
-    uint32_t personPages = 0;
+    uint32_t personPages = 0;     // persons with a section (two or more movies)
+    uint32_t personFiles = 0;     // person pages: one per slot with such persons
     uint32_t movies = 0;
     uint32_t thumbnails = 0;      // pictures decoded and written as thumbnails
     uint32_t imagesCopied = 0;    // full pictures copied beside the pages
@@ -41,10 +42,11 @@ constexpr const char* kHtmlStats = "stats.html";
 constexpr const char* kHtmlPersons = "persons.html";
 constexpr const char* kHtmlImageFolder = "images";
 
-// The file name of slot s's page ("slot-01.html" .. "slot-45.html") and of person page n
-// ("person-1.html" ..).
+// The file names of slot s's title page ("slot-01.html" .. "slot-45.html") and of its person
+// page ("persons-01.html" ..), where each person with two or more movies has a section
+// (anchor "p<n>", n counting such persons in person index order from 1).
 std::string HtmlSlotPage(int slot);
-std::string HtmlPersonPage(uint32_t n);
+std::string HtmlPersonsPage(int slot);
 
 // Appends CP932 text as HTML text: & < > " ' as references, control bytes other than TAB and
 // LF dropped, a lone lead byte or a byte no character starts with as '?'.

@@ -188,23 +188,33 @@ TEST_F(HtmlExportTest, StaffWithSameNameReadingsAndPersonPages) {
     EXPECT_NE(all.find(U("山田(ﾔﾏﾀ)")), std::string::npos);
     EXPECT_NE(all.find(U("山田(ｻﾝﾀ)")), std::string::npos);
     EXPECT_NE(all.find(U("[総監督]")), std::string::npos);
-    // pages for the persons with two or more movies only: 黒澤明 (3) and 三船敏郎 (2)
+    // sections for the persons with two or more movies only: 黒澤明 (3) and 三船敏郎 (2), on
+    // the person pages of their slots
     EXPECT_EQ(summary.personPages, 2u);
-    std::string persons = Page(kHtmlPersons);
-    std::regex link("<a href=\"(person-[0-9]+\\.html)\">([^<]*)</a>");
-    std::map<std::string, std::string> pageOf;
-    for (std::sregex_iterator i(persons.begin(), persons.end(), link), end; i != end; ++i) pageOf[(*i)[2]] = (*i)[1];
-    ASSERT_EQ(pageOf.size(), 2u);
-    ASSERT_TRUE(pageOf.count(U("黒澤明")));
-    std::string page = Page(pageOf[U("黒澤明")]);
+    EXPECT_EQ(summary.personFiles, 2u);
+    std::regex section("<section class=\"movie\" id=\"(p[0-9]+)\">\n<h2>([^<]*)</h2>");
+    std::map<std::string, std::string> linkOf;
+    for (int s = 0; s < kSlotCount; ++s) {
+        if (!fs::exists(out / HtmlPersonsPage(s))) continue;
+        std::string page = Page(HtmlPersonsPage(s));
+        for (std::sregex_iterator i(page.begin(), page.end(), section), end; i != end; ++i)
+            linkOf[(*i)[2]] = HtmlPersonsPage(s) + "#" + std::string((*i)[1]);
+    }
+    ASSERT_EQ(linkOf.size(), 2u);
+    ASSERT_TRUE(linkOf.count(U("黒澤明")));
+    ASSERT_TRUE(linkOf.count(U("三船敏郎")));
+    std::string page = Page(linkOf[U("黒澤明")].substr(0, linkOf[U("黒澤明")].find('#')));
+    page = page.substr(page.find("id=\"" + linkOf[U("黒澤明")].substr(linkOf[U("黒澤明")].find('#') + 1) + "\""));
+    page = page.substr(0, page.find("</section>"));
     // by viewing date: 1999.12 (椿三十郎), 2001.03.04 (七人の侍), 2005.01.02 (羅生門)
     size_t a = page.find(U("椿三十郎")), b = page.find(U("七人の侍")), c = page.find(U("羅生門"));
     ASSERT_NE(a, std::string::npos);
     EXPECT_LT(a, b);
     EXPECT_LT(b, c);
     EXPECT_NE(page.find("<td>1999.12</td>"), std::string::npos);
-    // the staff name links to the page
-    EXPECT_NE(all.find("<a href=\"" + pageOf[U("黒澤明")] + "\">" + U("黒澤明") + "</a>"), std::string::npos);
+    // the staff names link to the sections
+    EXPECT_NE(all.find("<a href=\"" + linkOf[U("黒澤明")] + "\">" + U("黒澤明") + "</a>"), std::string::npos);
+    EXPECT_NE(all.find("<a href=\"" + linkOf[U("三船敏郎")] + "\">" + U("三船敏郎") + "</a>"), std::string::npos);
 }
 
 TEST_F(HtmlExportTest, MemosOnlyWhenAsked) {
@@ -228,7 +238,7 @@ TEST_F(HtmlExportTest, EveryInternalLinkResolvesAndNothingLeavesTheFolder) {
     for (auto& e : fs::recursive_directory_iterator(dir)) before.insert(e.path());
     Export();
     // everything new is inside the folder, under a name the export made
-    std::regex names("index\\.html|style\\.css|stats\\.html|persons\\.html|slot-[0-9]{2}\\.html|person-[0-9]+\\.html|images(/m[0-9]+\\.(jpg|png))?");
+    std::regex names("index\\.html|style\\.css|stats\\.html|persons\\.html|slot-[0-9]{2}\\.html|persons-[0-9]{2}\\.html|images(/m[0-9]+\\.(jpg|png))?");
     for (auto& e : fs::recursive_directory_iterator(dir)) {
         if (before.count(e.path())) continue;
         fs::path rel = fs::relative(e.path(), out);

@@ -49,8 +49,8 @@ int CmdHtml(int argc, char** argv) {
     CloseFile(&Catalogue);
     RemoveFile(copy);
     if (r) return Fail("cannot write the pages into %s", out);
-    std::printf("%u movies on %u slot pages, %u person pages, %u thumbnails, %u images copied, %u image names skipped\n",
-                unsigned(summary.movies), unsigned(summary.slotPages), unsigned(summary.personPages),
+    std::printf("%u movies on %u slot pages, %u persons on %u person pages, %u thumbnails, %u images copied, %u image names skipped\n",
+                unsigned(summary.movies), unsigned(summary.slotPages), unsigned(summary.personPages), unsigned(summary.personFiles),
                 unsigned(summary.thumbnails), unsigned(summary.imagesCopied), unsigned(summary.imagesSkipped));
     return 0;
 }
