@@ -71,8 +71,9 @@ int main(int argc, char** argv) {
         }
         uint32_t files = 0;
         uint64_t bytes = FolderBytes(site, &files);
-        std::printf("html export%-12s %6.2f s (goal 5 s)  %u slot pages, %u person pages, %u files, %.1f MB\n",
-                    memos ? "" : " --no-memos", best, summary.slotPages, summary.personPages, files, bytes / 1e6);
+        std::printf("html export%-12s %6.2f s (goal 5 s)  %u slot pages, %u persons on %u person pages, %u files, %.1f MB\n",
+                    memos ? "" : " --no-memos", best, summary.slotPages, summary.personPages, summary.personFiles, files,
+                    bytes / 1e6);
         std::filesystem::remove_all(site);
     }
     return 0;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "base/messages.h"
@@ -115,6 +114,44 @@ const char kCss[] =
     ".people{columns:14em;padding-left:1.2em}\n"
     "@media (max-width:30em){body{padding:0.4em 0.5em 1.5em}dl{grid-template-columns:1fr}dt{margin-top:0.2em}}\n";
 
+// Node handle -> (number, slot): open addressing in a power-of-two table. Every page looks up
+// its movies and persons here, a million times for a large catalogue.
+class NodeTable {
+public:
+    struct Entry {
+        Handle node;
+        uint32_t number;
+        int slot;
+    };
+    void Reserve(size_t count) {
+        size_t size = 64;
+        while (size < 2 * count) size *= 2;
+        entries_.assign(size, Entry{kNull, 0, 0});
+        mask_ = size - 1;
+    }
+    void Put(Handle node, uint32_t number, int slot) {
+        size_t at = Hash(node);
+        while (entries_[at].node != kNull && entries_[at].node != node) at = (at + 1) & mask_;
+        entries_[at] = Entry{node, number, slot};
+    }
+    const Entry* Find(Handle node) const {
+        if (entries_.empty()) return nullptr;
+        for (size_t at = Hash(node);; at = (at + 1) & mask_) {
+            if (entries_[at].node == node) return &entries_[at];
+            if (entries_[at].node == kNull) return nullptr;
+        }
+    }
+    uint32_t Number(Handle node) const {
+        const Entry* e = Find(node);
+        return e ? e->number : 0;
+    }
+
+private:
+    size_t Hash(Handle h) const { return (static_cast<uint32_t>(h) * 2654435761u >> 7) & mask_; }
+    std::vector<Entry> entries_;
+    size_t mask_ = 0;
+};
+
 // The export's working state.
 struct Export {
     std::string folder;
@@ -123,9 +160,8 @@ struct Export {
     bool failed = false;
     std::string utf8;  // conversion buffer, reused
     // pages and anchors
-    std::unordered_map<Handle, uint32_t> movieNumber;  // movie -> its number (anchor m<n>)
-    std::unordered_map<Handle, int> movieSlot;
-    std::unordered_map<Handle, uint32_t> personPage;   // person -> its number (anchor p<n>)
+    NodeTable movies;   // movie -> its number (anchor m<n>) and slot
+    NodeTable persons;  // person with a section -> its number (anchor p<n>) and slot
     std::vector<Handle> personsWithPages;              // in person index order
     uint32_t personsInSlot[kSlotCount] = {};
     // progress
@@ -144,13 +180,19 @@ void Step(Export& e) {
 
 std::string Join(const Export& e, const std::string& name) { return e.folder + "/" + name; }
 
-// The link to a person's section, or "" for a person without one.
+// Appends the link to a person's section; false (nothing appended) for a person without one.
+bool AppendPersonLink(const Export& e, std::string* p, Handle person) {
+    const NodeTable::Entry* n = e.persons.Find(person);
+    if (!n) return false;
+    char link[48];
+    int length = std::snprintf(link, sizeof link, "persons-%02d.html#p%u", n->slot + 1, static_cast<unsigned>(n->number));
+    p->append(link, static_cast<size_t>(length));
+    return true;
+}
+
 std::string PersonLink(const Export& e, Handle person) {
-    auto n = e.personPage.find(person);
-    if (n == e.personPage.end()) return std::string();
-    std::string link = HtmlPersonsPage(SlotOfNames(At<PersonNode>(person)->names));
-    link += "#p";
-    link += std::to_string(n->second);
+    std::string link;
+    AppendPersonLink(e, &link, person);
     return link;
 }
 
@@ -457,14 +499,14 @@ void AppendMovie(Export& e, std::string* p, Handle h, uint32_t number) {
             }
             Handle person = StaffPerson(m, i);
             const char* shown = PersonDisplayName(person, name);
-            std::string link = PersonLink(e, person);
-            if (!link.empty()) {
-                p->append("<a href=\"");
-                p->append(link);
+            size_t before = p->size();
+            p->append("<a href=\"");
+            if (AppendPersonLink(e, p, person)) {
                 p->append("\">");
                 Esc(p, shown);
                 p->append("</a>");
             } else {
+                p->resize(before);
                 Esc(p, shown);
             }
             uint32_t k = 0;
@@ -518,7 +560,7 @@ void WriteSlotPage(Export& e, int s, int previous, int next) {
     Num(&p, SlotMovieCount(s));
     p.append("本</p>\n");
     for (Handle h = Model.movieLists[s]; h != kNull && !e.failed; h = At<MovieNode>(h)->next) {
-        AppendMovie(e, &p, h, e.movieNumber[h]);
+        AppendMovie(e, &p, h, e.movies.Number(h));
         ++e.summary.movies;
         Step(e);
     }
@@ -540,11 +582,25 @@ void MoviesOf(Handle person, std::vector<Handle>* movies) {
     movies->erase(std::unique(movies->begin(), movies->end()), movies->end());
 }
 
+// Whether the person's appearances name two different movies.
+bool InTwoMovies(Handle person) {
+    Handle first = kNull;
+    for (Handle a = At<PersonNode>(person)->appearances; a != kNull; a = At<AppearanceLink>(a)->next) {
+        Handle m = At<AppearanceLink>(a)->movie;
+        if (first == kNull) {
+            first = m;
+        } else if (m != first) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One person's section of its slot's person page.
 void AppendPerson(Export& e, std::string& p, Handle person, std::vector<Handle>& movies) {
     char name[256], reading[256];
     p.append("<section class=\"movie\" id=\"p");
-    Num(&p, e.personPage[person]);
+    Num(&p, e.persons.Number(person));
     p.append("\">\n<h2>");
     Esc(&p, PersonDisplayName(person, name));
     p.append("</h2>\n");
@@ -565,7 +621,7 @@ void AppendPerson(Export& e, std::string& p, Handle person, std::vector<Handle>&
         uint32_t da = MovieDate(At<MovieNode>(a)), db = MovieDate(At<MovieNode>(b));
         if ((da == 0) != (db == 0)) return db == 0;
         if (da != db) return da < db;
-        return e.movieNumber[a] < e.movieNumber[b];
+        return e.movies.Number(a) < e.movies.Number(b);
     });
     p.append("<p>");
     Num(&p, static_cast<uint32_t>(movies.size()));
@@ -580,9 +636,10 @@ void AppendPerson(Export& e, std::string& p, Handle person, std::vector<Handle>&
             p.append("不明");
         }
         p.append("</td><td><a href=\"");
-        p.append(HtmlSlotPage(e.movieSlot[h]));
+        const NodeTable::Entry* n = e.movies.Find(h);
+        p.append(HtmlSlotPage(n->slot));
         p.append("#m");
-        Num(&p, e.movieNumber[h]);
+        Num(&p, n->number);
         p.append("\">");
         Esc(&p, MovieTitle(m));
         p.append("</a></td><td>");
@@ -815,20 +872,19 @@ int ExportHtml(const char* folder, const HtmlOptions& options, HtmlSummary* summ
 
     // numbers and pages first, so that every link is known before a page is written
     uint32_t number = 0;
+    e.movies.Reserve(Model.movieCount);
+    e.persons.Reserve(PersonsWithMovies());
     for (int s = 0; s < kSlotCount; ++s) {
         for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
-            e.movieNumber[h] = ++number;
-            e.movieSlot[h] = s;
+            e.movies.Put(h, ++number, s);
         }
     }
     std::vector<Handle> movies;
     for (int s = 0; s < kSlotCount; ++s) {
         for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
-            if (At<PersonNode>(h)->appearances == kNull) continue;
-            MoviesOf(h, &movies);
-            if (movies.size() < 2) continue;
+            if (!InTwoMovies(h)) continue;
             e.personsWithPages.push_back(h);
-            e.personPage[h] = static_cast<uint32_t>(e.personsWithPages.size());
+            e.persons.Put(h, static_cast<uint32_t>(e.personsWithPages.size()), s);
             ++e.personsInSlot[s];
         }
     }
