@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "base/text.h"
 #include "image/jpeg.h"
 #include "index/dates.h"
 #include "index/reading.h"
@@ -106,13 +107,13 @@ const char kCss[] =
     "td.n{text-align:right;font-variant-numeric:tabular-nums}\n"
     "figure{margin:0 0 1.4em}\n"
     "figcaption{font-weight:bold;margin-bottom:0.3em}\n"
-    "svg{width:100%;height:auto;max-width:44em;display:block}\n"
+    "svg{width:100%;height:auto;max-width:540px;display:block}\n"
     "svg text{font-size:13px;fill:#1f2328}\n"
     "svg rect{fill:#4a8bd4}\n"
     ".months{display:grid;grid-template-columns:repeat(auto-fit,minmax(17em,1fr));gap:0 1.2em}\n"
     "details{font-size:0.92em}\n"
     ".people{columns:14em;padding-left:1.2em}\n"
-    "@media (max-width:30em){body{padding:0.4em 0.5em 1.5em}dl{grid-template-columns:1fr}dt{margin-top:0.2em}}\n";
+    "@media (max-width:30em){body{padding:0.4em 0.5em 1.5em}.thumb img{max-width:34vw}}\n";
 
 // Node handle -> (number, slot): open addressing in a power-of-two table. Every page looks up
 // its movies and persons here, a million times for a large catalogue.
@@ -283,9 +284,9 @@ void WriteIndex(Export& e) {
     Num(&p, Model.movieCount);
     p.append("本</li><li>登録人名数：");
     Num(&p, PersonsWithMovies());
-    p.append("人</li><li>人名ページ：");
+    p.append("人</li><li>２作品以上の人名：");
     Num(&p, static_cast<uint32_t>(e.personsWithPages.size()));
-    p.append("件</li></ul>\n<h2>題名索引</h2>\n<ul class=\"slots\">\n");
+    p.append("人</li></ul>\n<h2>題名索引</h2>\n<ul class=\"slots\">\n");
     for (int s = 0; s < kSlotCount; ++s) {
         uint32_t n = SlotMovieCount(s);
         if (n) {
@@ -302,7 +303,7 @@ void WriteIndex(Export& e) {
             p.append("<small>0</small></li>\n");
         }
     }
-    p.append("</ul>\n<p><a href=\"stats.html\">統計情報</a> ・ <a href=\"persons.html\">人名一覧</a></p>\n");
+    p.append("</ul>\n<p><a href=\"stats.html\">統計情報</a> ・ <a href=\"persons.html\">人名索引</a></p>\n");
     Foot(&p);
     WritePage(e, kHtmlIndex, p);
 }
@@ -685,7 +686,7 @@ struct Bar {
 };
 
 // A horizontal bar chart and the same numbers as a table.
-void Chart(std::string* p, const char* id, const char* caption, const std::vector<Bar>& bars, int labelWidth = 110) {
+void Chart(std::string* p, const char* id, const char* caption, const std::vector<Bar>& bars, int labelWidth) {
     p->append("<figure>\n<figcaption id=\"");
     p->append(id);
     p->append("\">");
@@ -697,7 +698,9 @@ void Chart(std::string* p, const char* id, const char* caption, const std::vecto
     }
     uint32_t largest = 1;
     for (const Bar& b : bars) largest = std::max(largest, b.value);
-    const int width = 600, row = 20, barRoom = width - labelWidth - 60;
+    // drawn at about its own size on a phone; the table below holds the labels whole
+    const int width = 360, row = 20, barRoom = width - labelWidth - 34;
+    const int labelBytes = labelWidth / 13 * 2;
     int height = static_cast<int>(bars.size()) * row + 4;
     char buf[200];
     std::snprintf(buf, sizeof buf, "<svg viewBox=\"0 0 %d %d\" role=\"img\" aria-labelledby=\"%s\" xmlns=\"http://www.w3.org/2000/svg\">\n",
@@ -710,7 +713,14 @@ void Chart(std::string* p, const char* id, const char* caption, const std::vecto
         if (b.value && w < 1) w = 1;
         std::snprintf(buf, sizeof buf, "<text x=\"%d\" y=\"%d\" text-anchor=\"end\">", labelWidth - 6, y + 14);
         p->append(buf);
-        Esc(p, b.label.c_str());
+        if (static_cast<int>(b.label.size()) > labelBytes) {
+            char cut[300];
+            CopyWholeChars(cut, b.label.c_str(), labelBytes - 2);
+            Esc(p, cut);
+            p->append("…");
+        } else {
+            Esc(p, b.label.c_str());
+        }
         std::snprintf(buf, sizeof buf, "</text><rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/><text x=\"%d\" y=\"%d\">%u</text>\n",
                       labelWidth, y + 2, w, row - 5, labelWidth + w + 4, y + 14, static_cast<unsigned>(b.value));
         p->append(buf);
@@ -765,7 +775,7 @@ void WriteStatistics(Export& e) {
     for (int i = 0; i < 1598; ++i)
         if (viewing[i]) bars.push_back({YearLabel(nextYear - i), viewing[i], {}});
     if (viewing[1598]) bars.push_back({"不明", viewing[1598], {}});
-    Chart(&p, "viewing-years", "鑑賞年別の映画本数", bars);
+    Chart(&p, "viewing-years", "鑑賞年別の映画本数", bars, 64);
 
     // per month of the latest three viewing years that have movies
     int latest[3] = {0, 0, 0}, years = 0;
@@ -789,7 +799,7 @@ void WriteStatistics(Export& e) {
         if (months[k][0]) bars.push_back({"月不明", months[k][0], {}});
         char id[32];
         std::snprintf(id, sizeof id, "months-%d", latest[k]);
-        Chart(&p, id, YearLabel(latest[k]).c_str(), bars, 70);
+        Chart(&p, id, YearLabel(latest[k]).c_str(), bars, 58);
     }
     if (!years) p.append("<p>データがありません。</p>\n");
     p.append("</div>\n");
@@ -809,7 +819,7 @@ void WriteStatistics(Export& e) {
         bars.push_back({b, d.second, {}});
     }
     if (production[1598]) bars.push_back({"不明", production[1598], {}});
-    Chart(&p, "decades", "製作年代別の映画本数", bars);
+    Chart(&p, "decades", "製作年代別の映画本数", bars, 80);
 
     // per genre 1, in the genres' order, movies without a genre last
     std::vector<std::pair<int, int>> order;  // (order byte, genre number)
@@ -821,7 +831,7 @@ void WriteStatistics(Export& e) {
     for (int g = 1; g < 16; ++g)
         if (genres[g] && Model.genres[0].byNumber[g] == kNull) bars.push_back({"?", genres[g], {}});
     if (genres[0]) bars.push_back({"ジャンル未定義", genres[0], {}});
-    Chart(&p, "genres", "ジャンル別の映画本数", bars);
+    Chart(&p, "genres", "ジャンル別の映画本数", bars, 120);
 
     // the ranking of each staff type
     if (e.options.ranking) {
@@ -842,7 +852,7 @@ void WriteStatistics(Export& e) {
             }
             char id[32];
             std::snprintf(id, sizeof id, "ranking-%d", t + 1);
-            Chart(&p, id, At<DefinitionNode>(d)->name, bars, 200);
+            Chart(&p, id, At<DefinitionNode>(d)->name, bars, 182);
         }
     }
     Foot(&p);
