@@ -217,6 +217,37 @@ TEST_F(HtmlExportTest, StaffWithSameNameReadingsAndPersonPages) {
     EXPECT_NE(all.find("<a href=\"" + linkOf[U("三船敏郎")] + "\">" + U("三船敏郎") + "</a>"), std::string::npos);
 }
 
+// The number table of the statistics chart whose caption has this id: "label=value" lines.
+std::string ChartNumbers(const std::string& page, const std::string& id) {
+    size_t start = page.find("<figcaption id=\"" + id + "\">");
+    if (start == std::string::npos) return "(no chart " + id + ")";
+    std::string figure = page.substr(start, page.find("</figure>", start) - start);
+    std::regex row("<tr><th>(?:<a href=\"[^\"]*\">)?([^<]*)(?:</a>)?</th><td class=\"n\">([0-9]+)</td></tr>");
+    std::string out;
+    for (std::sregex_iterator i(figure.begin(), figure.end(), row), end; i != end; ++i)
+        out += std::string((*i)[1]) + "=" + std::string((*i)[2]) + "\n";
+    return out;
+}
+
+TEST_F(HtmlExportTest, StatisticsChartsCountTheCatalogue) {
+    Fill();
+    Export();
+    std::string stats = Page(kHtmlStats);
+    EXPECT_EQ(ChartNumbers(stats, "viewing-years"), U("2005年=2\n2001年=1\n1999年=1\n不明=2\n"));
+    // the months of the latest three years with viewings; a date without its month is counted apart
+    std::string months2005 = ChartNumbers(stats, "months-2005");
+    EXPECT_NE(months2005.find(U("1月=1\n")), std::string::npos) << months2005;
+    EXPECT_NE(months2005.find(U("7月=1\n")), std::string::npos);
+    EXPECT_NE(months2005.find(U("2月=0\n")), std::string::npos);
+    EXPECT_NE(ChartNumbers(stats, "months-2001").find(U("3月=1\n")), std::string::npos);
+    EXPECT_NE(ChartNumbers(stats, "months-1999").find(U("12月=1\n")), std::string::npos);
+    EXPECT_EQ(ChartNumbers(stats, "decades"), U("1950年代=5\n不明=1\n"));
+    EXPECT_EQ(ChartNumbers(stats, "genres"), U("ジャンル未定義=6\n"));
+    // the ranking as the statistics window ranks it: ties share the position of the first
+    EXPECT_EQ(ChartNumbers(stats, "ranking-1"), U("1. 黒澤明=3\n"));
+    EXPECT_EQ(ChartNumbers(stats, "ranking-2"), U("1. 三船敏郎=2\n2. 山田=1\n2. 山田=1\n"));
+}
+
 TEST_F(HtmlExportTest, MemosOnlyWhenAsked) {
     Fill();
     Export(true);
