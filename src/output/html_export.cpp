@@ -577,8 +577,10 @@ void WriteSlotPage(Export& e, int s, int previous, int next) {
 // The distinct movies of a person's appearances.
 void MoviesOf(Handle person, std::vector<Handle>* movies) {
     movies->clear();
-    for (Handle a = At<PersonNode>(person)->appearances; a != kNull; a = At<AppearanceLink>(a)->next)
-        movies->push_back(At<AppearanceLink>(a)->movie);
+    for (Handle a = At<PersonNode>(person)->appearances; a != kNull; a = At<AppearanceLink>(a)->next) {
+        Handle movie = At<AppearanceLink>(a)->movie;  // packed: read by value
+        movies->push_back(movie);
+    }
     std::sort(movies->begin(), movies->end());
     movies->erase(std::unique(movies->begin(), movies->end()), movies->end());
 }
