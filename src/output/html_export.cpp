@@ -388,6 +388,29 @@ bool ReadWhole(const std::string& path, std::string* out) {
     return ok;
 }
 
+// The name of a folder's first ".jpg" file (any letter case) in name order, ASCII letters
+// compared without case; "" when it has none.
+std::string FirstJpegIn(const std::string& folder) {
+    struct Found {
+        std::string best, bestKey;
+    } found;
+    Sys().ListDirectory(folder.c_str(), [](const DirEntry& d, void* context) {
+        auto* f = static_cast<Found*>(context);
+        std::string name = d.name;
+        if (d.attributes & kAttrDirectory) return true;
+        if (name.size() < 4 || !EqualsIgnoringCase(name.c_str() + name.size() - 4, ".jpg")) return true;
+        std::string key = name;
+        for (char& c : key)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (f->best.empty() || key < f->bestKey) {
+            f->best = name;
+            f->bestKey = key;
+        }
+        return true;
+    }, &found);
+    return found.best;
+}
+
 // The movie's picture: the full file copied to images/m<n>.jpg and a thumbnail images/m<n>.png
 // decoded by the program's own decoder. Appends the link (nothing when there is no file).
 void AppendImage(Export& e, std::string* p, const CurrentRecord& r, uint32_t number, const char* title) {
@@ -402,6 +425,12 @@ void AppendImage(Export& e, std::string* p, const CurrentRecord& r, uint32_t num
     if (e.imageSeparator == '/') std::replace(name.begin(), name.end(), '\\', '/');
     std::string source = e.imageFolder + e.imageSeparator + name;
     uint32_t attributes = Sys().FileAttributes(source.c_str());
+    // a sub-folder of pictures is shown by its first JPEG file, the one the viewer opens first
+    if (attributes != kInvalidAttributes && (attributes & kAttrDirectory)) {
+        std::string first = FirstJpegIn(source);
+        source = first.empty() ? std::string() : source + e.imageSeparator + first;
+        attributes = first.empty() ? kInvalidAttributes : Sys().FileAttributes(source.c_str());
+    }
     std::string bytes;
     if (attributes == kInvalidAttributes || (attributes & kAttrDirectory) || !ReadWhole(source, &bytes)) {
         ++e.summary.imagesSkipped;

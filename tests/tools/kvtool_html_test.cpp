@@ -121,6 +121,8 @@ TEST_F(KvtoolHtml, ThumbnailsAreReadablePngsLinkingToTheirPictures) {
     fs::path pics = dir / "pics";
     ASSERT_EQ(Run("sample " + sample + " --images " + pics.string()), 0) << err;
     ASSERT_EQ(Run("html " + sample + " " + site()), 0) << err;
+    // every picture of the sample, the sub-folder's by its first file
+    EXPECT_NE(out.find(" 0 image names skipped"), std::string::npos) << out;
     std::string all;
     for (auto& e : fs::directory_iterator(dir / "site"))
         if (e.path().extension() == ".html") all += Slurp(e.path());
