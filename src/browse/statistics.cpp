@@ -262,6 +262,18 @@ const RankingEntry* RankingLine(const Ranking& r, int line) {
     return &r.entries[r.kept - 1 - line];
 }
 
+int RankedPersons(uint8_t staffType, uint32_t* counts, Handle* persons, int room) {
+    static Ranking r;  // a few hundred bytes, kept off the stack of the window's callers
+    BuildRanking(&r, staffType);
+    int n = 0;
+    for (; n < r.lines && n < room; ++n) {
+        const RankingEntry* e = RankingLine(r, n);
+        counts[n] = e->count;
+        persons[n] = e->person;
+    }
+    return n;
+}
+
 int FormatRankingLine(const Ranking& r, int line, char* out, int size) {
     const RankingEntry* e = RankingLine(r, line);
     if (!e || size <= 0) {

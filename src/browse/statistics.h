@@ -55,6 +55,9 @@ const RankingEntry* RankingLine(const Ranking& r, int line);
 // "%2d(%*d)%s": position, count right-aligned to the largest count's width, name; a line tied
 // with the line above shows two blanks as its position. Returns the length, 0 past the lines.
 int FormatRankingLine(const Ranking& r, int line, char* out, int size);
+// The ranking's lines as plain pairs, largest count first (the shape the HTML export asks its
+// caller for): at most `room`; returns how many were written.
+int RankedPersons(uint8_t staffType, uint32_t* counts, Handle* persons, int room);
 
 // ---------------------------------------------------------------------------------------------
 // Movies per year

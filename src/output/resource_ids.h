@@ -10,6 +10,10 @@
 #define IDC_TXOUT_MEMOS 1063    /* "メモを出力する" */
 #define IDC_TXOUT_PERSONS 1064  /* "人名リストを出力する" */
 
+/* --- HTOUT: the HTML export's part of its save dialog --- */
+#define IDC_HTOUT_MEMOS 2204    /* "メモを出力する" */
+#define IDC_HTOUT_IMAGES 2205   /* "画像を出力する" */
+
 /* --- PRINT: the standard print dialog with the program's choices ---
    The standard dialog's own controls keep the numbers the common dialog library reads them by. */
 #define IDC_PRINT_PRINTER_GROUP 1075 /* "プリンタ" group (grp4) */

@@ -127,6 +127,14 @@ public:
                                void* context) = 0;
     // The folder for temporary files (GetTempPathA), without a final separator.
     virtual bool TempFolder(char* out, uint32_t size) = 0;
+    // CreateDirectoryA; also true when the path is a folder already.
+    virtual bool CreateFolder(const char* path) { return false; }
+
+    // --- text ---
+    // CP932 text as UTF-8 into out (room bytes; 3 x length always suffice); bytes that do not
+    // convert become '?'. Returns the bytes written, or -1 when they do not fit. The default
+    // knows ASCII only.
+    virtual int32_t TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room);
     // The error code of the last call that failed.
     virtual uint32_t LastError() = 0;
 

@@ -36,6 +36,7 @@ const MenuStateRow MenuStateTable[] = {
     {IDM_HISTORY_FORWARD, 0x1A},
     {IDM_MULTI_LEVEL_INDEX, 0x10},
     {IDM_CALENDAR, 0x10},
+    {IDM_EXPORT_HTML, 0x18},  // added after the others: their places are kept
 };
 static_assert(std::size(MenuStateTable) == kMenuStateRows, "every row is in the table");
 

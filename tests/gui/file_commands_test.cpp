@@ -281,6 +281,71 @@ TEST_F(FileCommandsTest, ExportWritesWhatItsTwoBoxesChoose) {
     }
 }
 
+// Removes a folder with the files and folders in it.
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((folder + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            std::string full = folder + "\\" + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(full);
+            } else {
+                DeleteFileA(full.c_str());
+            }
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+bool IsFile(const std::string& path) {
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(FileCommandsTest, HtmlExportMakesTheFolderItsBoxesChoose) {
+    struct {
+        bool uncheckMemos, uncheckImages;
+    } cases[] = {{false, false}, {true, true}};
+    for (auto& c : cases) {
+        std::string folder = ScratchPath(c.uncheckMemos ? "site-plain" : "site-full");
+        RemoveTree(folder);
+        bool sawMemos = false, sawImages = false;
+        std::string caption, name;
+        ModalScript script;
+        script.Then([&](HWND dialog) {
+            caption = WindowText(dialog);
+            name = ControlText(dialog, kFileNameBox);
+            HWND part = FindWindowExA(dialog, nullptr, "#32770", nullptr);
+            if (part && GetDlgItem(part, IDC_HTOUT_MEMOS)) {
+                sawMemos = IsDlgButtonChecked(part, IDC_HTOUT_MEMOS) == BST_CHECKED;
+                sawImages = IsDlgButtonChecked(part, IDC_HTOUT_IMAGES) == BST_CHECKED;
+                if (c.uncheckMemos) PressButton(part, IDC_HTOUT_MEMOS);
+                if (c.uncheckImages) PressButton(part, IDC_HTOUT_IMAGES);
+            }
+            SetControlText(dialog, kFileNameBox, folder);
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        Command(IDM_EXPORT_HTML);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(caption, "HTML形式で保存（作成するフォルダの名前）");
+        EXPECT_TRUE(sawMemos);  // both start checked every time
+        EXPECT_TRUE(sawImages);
+        // the proposed name is the catalogue's own without its extension
+        std::string display = path.substr(path.find_last_of('\\') + 1);
+        EXPECT_EQ(name, display.substr(0, display.rfind('.')));
+        EXPECT_TRUE(IsFile(folder + "\\index.html"));
+        EXPECT_TRUE(IsFile(folder + "\\stats.html"));
+        EXPECT_TRUE(IsFile(folder + "\\style.css"));
+        EXPECT_EQ(GetFileAttributesA((folder + "\\images").c_str()) != INVALID_FILE_ATTRIBUTES, !c.uncheckImages);
+        RemoveTree(folder);
+    }
+}
+
 // The sample with a record word in its first movie that no record can have.
 class DamagedFileCommandsTest : public FileCommandsTest {
 protected:

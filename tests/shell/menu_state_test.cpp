@@ -75,6 +75,7 @@ TEST(MenuStates, AFileOpenButNotLoadedGreysWhatNeedsTheCatalogue) {
     EXPECT_FALSE(greyed.count(IDM_OPTIMISE));
     EXPECT_FALSE(greyed.count(IDM_REGISTER_MOVIE));  // 0x0C: not a catalogue row
     EXPECT_TRUE(greyed.count(IDM_EXPORT_TEXT));
+    EXPECT_TRUE(greyed.count(IDM_EXPORT_HTML));
     EXPECT_TRUE(greyed.count(IDM_SEARCH));
 }
 

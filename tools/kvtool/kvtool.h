@@ -26,5 +26,6 @@ int UsageError(const char* command);
 int RunDecode(int argc, char** argv);  // cmd_decode.cpp
 int CmdStats(int argc, char** argv);     // cmd_stats.cpp
 int CmdCalendar(int argc, char** argv);  // cmd_stats.cpp
+int CmdHtml(int argc, char** argv);      // cmd_html.cpp
 
 }  // namespace kvtool

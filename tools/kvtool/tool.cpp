@@ -33,6 +33,11 @@ int ToolPlatform::ShowBox(const char* text, const char* caption, uint32_t style)
     }
 }
 
+void ToolPlatform::ProgressStep() {
+    ++progressSteps;
+    if (progressLines && progressSteps % 10 == 0) std::fprintf(stderr, "%d%%\n", progressSteps);
+}
+
 int ToolPlatform::AskLoadError(const char* text, const char* caption) {
     std::fprintf(stderr, "%s\n", ForTerminal(text).c_str());
     return forceReading ? kLoadForce : kLoadAbandon;

@@ -20,6 +20,11 @@ public:
     bool acceptConfirmations = false;
     bool forceReading = false;
     bool quietLightErrors = false;  // messages 42 and 43 are listed by the command itself
+    // Progress (100 steps) as a line per tenth on stderr, while a command asks for it.
+    void ProgressOpen(const char* caption, const char* text) override { progressSteps = 0; }
+    void ProgressStep() override;
+    bool progressLines = false;
+    int progressSteps = 0;
 };
 
 ToolPlatform& Tool();

@@ -276,6 +276,36 @@ bool PosixPlatform::TempFolder(char* out, uint32_t size) {
     return true;
 }
 
+bool PosixPlatform::CreateFolder(const char* path) {
+    if (::mkdir(path, 0755) == 0) return true;
+    int err = errno;
+    struct stat st;
+    if (err == EEXIST && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return true;
+    return Fail(err);
+}
+
+int32_t PosixPlatform::TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) {
+    // one converter for the process: pages are converted whole, many of them in a row
+    static iconv_t cd = iconv_open("UTF-8", "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return Platform::TextToUtf8(text, length, out, room);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(text);
+    size_t inLeft = length;
+    char* o = out;
+    size_t outLeft = room;
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG || outLeft == 0) return -1;
+        // not CP932: one byte becomes '?'
+        *o++ = '?';
+        --outLeft;
+        ++in;
+        --inLeft;
+    }
+    return static_cast<int32_t>(o - out);
+}
+
 void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? size : 1); }
 
 void PosixPlatform::FreeMemory(void* p) { std::free(p); }

@@ -148,6 +148,23 @@ public:
         if (n > 3 && (out[n - 1] == '\\' || out[n - 1] == '/')) out[n - 1] = 0;
         return true;
     }
+    bool CreateFolder(const char* path) override {
+        if (CreateDirectoryA(path, nullptr)) return true;
+        DWORD a = GetFileAttributesA(path);
+        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        return false;
+    }
+    int32_t TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) override {
+        if (length == 0) return 0;
+        int wide = MultiByteToWideChar(932, 0, text, static_cast<int>(length), nullptr, 0);
+        if (wide <= 0) return Platform::TextToUtf8(text, length, out, room);
+        auto* w = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, sizeof(wchar_t) * static_cast<SIZE_T>(wide)));
+        if (!w) return -1;
+        MultiByteToWideChar(932, 0, text, static_cast<int>(length), w, wide);
+        int n = WideCharToMultiByte(CP_UTF8, 0, w, wide, out, static_cast<int>(room), nullptr, nullptr);
+        HeapFree(GetProcessHeap(), 0, w);
+        return n > 0 ? n : -1;
+    }
     uint32_t LastError() override { return GetLastError(); }
     void* AllocMemory(uint32_t size) override {
         if (void* p = spare_.Take(size)) return p;

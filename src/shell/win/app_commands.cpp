@@ -2,9 +2,13 @@
 #include <windows.h>
 
 #include "base/messages.h"
+#include "browse/statistics.h"
 #include "shell/win/command_handlers.h"
 
 namespace kv {
+
+// The export's ranking charts come from the statistics, which the output folder cannot reach.
+void OnExportHtmlCommand(HWND window, WPARAM, LPARAM) { RunHtmlExport(window, RankedPersons); }
 
 void OnVersion(HWND, WPARAM, LPARAM) { ShowMessage(0); }
 

@@ -11,7 +11,7 @@
 #include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "image/win/viewer_window.h"    // OnAttachedImage
-#include "output/win/export_dialog.h"   // OnExportText
+#include "output/win/export_dialog.h"   // OnExportText, RunHtmlExport
 #include "store/win/file_commands.h"    // OnNewCatalogue, OnOpenCatalogue, OnOptimise
 
 namespace kv {
@@ -22,6 +22,8 @@ using CommandHandler = void (*)(HWND window, WPARAM wParam, LPARAM lParam);
 void OnOpenPath(HWND window, WPARAM wParam, LPARAM lParam);        // the path comes with it
 void OnPrint(HWND window, WPARAM wParam, LPARAM lParam);
 void OnExit(HWND window, WPARAM wParam, LPARAM lParam);
+// The HTML export (output/win) with the statistics ranking of the browsing tools.
+void OnExportHtmlCommand(HWND window, WPARAM wParam, LPARAM lParam);
 
 // --- notifications of the main window's children ---
 void OnTitleListNotify(HWND window, WPARAM wParam, LPARAM lParam);
