@@ -295,6 +295,26 @@ std::vector<bool> KeepBackups(const std::vector<LocalTime>& newestFirst, int kee
     return keep;
 }
 
+BackupRowTexts FormatBackupRow(const BackupEntry& e) {
+    BackupRowTexts r;
+    const LocalTime& t = e.made;
+    std::snprintf(r.date, sizeof r.date, "%04d/%02d/%02d", t.year, t.month, t.day);
+    std::snprintf(r.time, sizeof r.time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+    char digits[16];
+    int n = std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(e.size));
+    int o = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) r.size[o++] = ',';
+        r.size[o++] = digits[i];
+    }
+    r.size[o] = 0;
+    if (e.movies < 0)
+        std::snprintf(r.movies, sizeof r.movies, "?");
+    else
+        std::snprintf(r.movies, sizeof r.movies, "%d", e.movies);
+    return r;
+}
+
 int CountMoviesInFile(const char* path) {
     OsFile f = kNoFile;
     if (!Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &f)) return -1;

@@ -68,6 +68,15 @@ std::vector<BackupEntry> ListBackups(const char* cataloguePath, const char* fold
 // month of `now`.
 std::vector<bool> KeepBackups(const std::vector<LocalTime>& newestFirst, int keepNewest,
                               int keepMonths, const LocalTime& now);
+// The columns a backup is listed with (the restore dialog, kvtool): "YYYY/MM/DD", "HH:MM:SS",
+// the size in bytes with thousands separators, the movie count ("?" when unknown).
+struct BackupRowTexts {
+    char date[16];
+    char time[16];
+    char size[24];
+    char movies[16];
+};
+BackupRowTexts FormatBackupRow(const BackupEntry& entry);
 // Movie records of a catalogue file (walked by record words, up to the first word that is not
 // valid); -1 when the file cannot be read or is not a catalogue.
 int CountMoviesInFile(const char* path);

@@ -26,5 +26,7 @@ int UsageError(const char* command);
 int RunDecode(int argc, char** argv);  // cmd_decode.cpp
 int CmdStats(int argc, char** argv);     // cmd_stats.cpp
 int CmdCalendar(int argc, char** argv);  // cmd_stats.cpp
+int CmdBackup(int argc, char** argv);    // cmd_backup.cpp
+int CmdBackups(int argc, char** argv);   // cmd_backup.cpp
 
 }  // namespace kvtool
