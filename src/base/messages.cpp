@@ -77,6 +77,7 @@ const MessageRow MessageTable[] = {
     {94, kKindOkCancel, "ファイルをこのバックアップの内容に置き換えます\n     %.*s"},
     {95, kKindOk, "バックアップから復元できませんでした\n     元のファイルは維持されます"},
     {96, kKindOk, "このファイルのバックアップはありません"},
+    {97, kKindOk, "\0数値は0から%dまでの範囲で入力してください"},
     {100, kKindOk, "\0ウィンドウが作成できません(%d)"},
     {200, kKindOk, "\0Program error(%d)"},
     {254, kKindOk, "\0Illegal REWRITE operation(%08X)"},

@@ -38,4 +38,10 @@
 #define IDC_OPADDITM_NOTODAY 1092
 #define IDC_OPADDITM_STAFFMEMO 1093
 
+/* --- OPBACKUP: the dated backups of the catalogue --- */
+#define IDC_OPBACKUP_FOLDER 1094   /* edit: the backup folder, empty for the default */
+#define IDC_OPBACKUP_BROWSE 1095
+#define IDC_OPBACKUP_KEEP 1096     /* edit: backups kept newest first; 0 turns them off */
+#define IDC_OPBACKUP_MONTHS 1097   /* edit: months of which the oldest is kept */
+
 #endif
