@@ -263,6 +263,14 @@ void Prune(const char* cataloguePath, const char* folder, const LocalTime& now) 
 
 }  // namespace
 
+BackupSettings BackupSettingsFrom(const char* folder, long keepNewest, long keepMonths) {
+    BackupSettings s = {kDefaultKeepNewest, kDefaultKeepMonths, ""};
+    if (keepNewest >= 0 && keepNewest <= kMaxKeepNewest) s.keepNewest = static_cast<int>(keepNewest);
+    if (keepMonths >= 0 && keepMonths <= kMaxKeepMonths) s.keepMonths = static_cast<int>(keepMonths);
+    if (folder && std::strlen(folder) <= 258) std::snprintf(s.folder, sizeof s.folder, "%s", folder);
+    return s;
+}
+
 bool BackupFolderOf(const char* cataloguePath, const BackupSettings& settings, char out[260]) {
     if (settings.folder[0]) {
         int n = std::snprintf(out, 260, "%s", settings.folder);
@@ -446,6 +454,25 @@ int RestoreBackup(const char* backupPath, const char* cataloguePath) {
     }
     Sys().RemoveFile(old);
     return 0;
+}
+
+std::string BackupDescription(const BackupEntry& backup) {
+    BackupRowTexts r = FormatBackupRow(backup);
+    return std::string(r.date) + " " + r.time + "（映画 " + r.movies + "本）";
+}
+
+int RestoreOpenCatalogue(const BackupEntry& backup) {
+    if (!CurrentPath[0] || Catalogue.handle == kNoFile) return 1;
+    if (ShowMessage(94, BackupDescription(backup).c_str()) != ReplyAccept) return 1;
+    char path[260];
+    std::snprintf(path, sizeof path, "%s", CurrentPath);
+    // the header goes back to the file as the close writes it, so that the copy kept first is
+    // the file as the user left it
+    int closed = FileHooks.closeCatalogue ? FileHooks.closeCatalogue(1) : CloseFile(&Catalogue);
+    if (closed) return 1;
+    int r = RestoreBackup(backup.path.c_str(), path);
+    OpenCatalogueAt(path);
+    return r;
 }
 
 }  // namespace kv

@@ -44,6 +44,9 @@ extern const char kDefaultBackupFolder[];   // "バックアップ"
 
 // The settings in use; the program reads them from the registry at start-up.
 extern BackupSettings Backups;
+// The settings from stored values: a missing value (folder null, a number below 0) or a number
+// above its maximum keeps the default; a folder longer than 258 bytes is not taken.
+BackupSettings BackupSettingsFrom(const char* folder, long keepNewest, long keepMonths);
 // Whether the automatic backups are made: the program turns it on, tools and tests leave it off.
 extern bool AutomaticBackups;
 
@@ -98,5 +101,13 @@ extern bool BackupFailureShown;
 // leaves the old or the restored file under the catalogue's name, or both beside it.
 // 0 on success; 1 after message 93 or 95.
 int RestoreBackup(const char* backupPath, const char* cataloguePath);
+
+// The restore command after its dialog, for the open catalogue: asks with message 94 (the
+// backup's date, time and movie count), closes the catalogue, restores, and opens the
+// catalogue again: the restored file, or the old one when the restore failed. 0 when the
+// backup was put in place; 1 when the user declined or it failed.
+int RestoreOpenCatalogue(const BackupEntry& backup);
+// The text message 94 names the backup by: "YYYY/MM/DD HH:MM:SS（映画 N本）".
+std::string BackupDescription(const BackupEntry& backup);
 
 }  // namespace kv

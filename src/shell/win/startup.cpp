@@ -21,6 +21,7 @@
 #include "shell/win/settings_registry.h"
 #include "shell/win/toolbar.h"
 #include "store/arena.h"
+#include "store/backup.h"
 #include "store/commands.h"
 #include "store/model.h"
 
@@ -75,6 +76,8 @@ HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
     MeasureScreen();
     CreateSharedDrawing(Layout);
     ReadProfile();
+    ReadBackupSettings();
+    AutomaticBackups = true;
     InstallProgramHooks();
     InstallInputFilter();
 
@@ -123,6 +126,7 @@ void ReleaseSharedObjects() {
 void ShutDownProgram() {
     ReleaseSharedObjects();
     WriteProfile();
+    WriteBackupSettings();
     ReleaseAreaObjects(AreaColours, AreaObjectMaker());
     ReleaseRecentFiles();
     FreeItemArray();
