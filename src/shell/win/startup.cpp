@@ -77,7 +77,6 @@ HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
     CreateSharedDrawing(Layout);
     ReadProfile();
     ReadBackupSettings();
-    AutomaticBackups = true;
     InstallProgramHooks();
     InstallInputFilter();
 
@@ -108,6 +107,8 @@ HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
 }
 
 int RunProgram(HINSTANCE instance, const char* commandLine, int show) {
+    // the program makes its backups; tests that start the windows alone turn them on themselves
+    AutomaticBackups = true;
     HWND main = StartProgram(instance, commandLine, show);
     if (!main) return 1;
     int code = RunMessageLoop(main, Shell.accelerators);
