@@ -28,22 +28,24 @@ class BackupRestoreTest : public CatalogueWindowTest {
 protected:
     void SetUp() override {
         CatalogueWindowTest::SetUp();
+        saved = kv::Backups;
         folder = ScratchPath("backups");
         RemoveAll();
         CreateDirectoryA(folder.c_str(), nullptr);
-        saved = kv::Backups;
         kv::Backups = kv::BackupSettingsFrom(folder.c_str(), 10, 12);
         kv::AutomaticBackups = true;
         kv::BackupFailureShown = false;
     }
     void TearDown() override {
-        CatalogueWindowTest::TearDown();
+        // back before the end writes the settings, so that no later program reads this folder
         kv::AutomaticBackups = false;
         kv::Backups = saved;
+        CatalogueWindowTest::TearDown();
         RemoveAll();
     }
     void RemoveAll() {
         for (const kv::BackupEntry& b : kv::ListBackups(path.c_str(), folder.c_str(), false)) DeleteFileA(b.path.c_str());
+        kv::Backups = saved;
         RemoveDirectoryA(folder.c_str());
     }
     std::vector<kv::BackupEntry> List() { return kv::ListBackups(path.c_str(), folder.c_str(), true); }

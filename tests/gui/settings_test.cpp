@@ -233,10 +233,17 @@ protected:
         return p;
     }
     HMENU FileMenu() { return GetSubMenu(GetMenu(main), 0); }
-    // The items after the File menu's own seven.
+    // The position of the first item after the File menu's own ones, which end with the exit.
+    int FirstRecent() {
+        int i = 0;
+        while (i < GetMenuItemCount(FileMenu()) && GetMenuItemID(FileMenu(), i) != IDM_EXIT) ++i;
+        return i + 1;
+    }
+    // The items after the File menu's own.
     std::vector<std::string> RecentItems() {
         std::vector<std::string> items;
-        for (int i = 7; i < GetMenuItemCount(FileMenu()); ++i) items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
+        for (int i = FirstRecent(); i < GetMenuItemCount(FileMenu()); ++i)
+            items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
         return items;
     }
     std::vector<std::string> files;
@@ -251,9 +258,11 @@ TEST_F(RecentFilesTest, OpeningsPutTheNewestFirstAndACaseVariantReplacesItsEntry
     EXPECT_EQ(RecentValue(4), "");
     EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[1], "&3 " + files[0]}));
     // the first item starts a column of its own; its id is 41100
-    EXPECT_TRUE(GetMenuState(FileMenu(), 7, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_FALSE(GetMenuState(FileMenu(), 8, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_EQ(GetMenuItemID(FileMenu(), 7), static_cast<UINT>(IDM_RECENT_FIRST));
+    const int first = FirstRecent();
+    EXPECT_EQ(first, 8);  // the File menu's own seven items and its separator
+    EXPECT_TRUE(GetMenuState(FileMenu(), first, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_FALSE(GetMenuState(FileMenu(), first + 1, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_EQ(GetMenuItemID(FileMenu(), first), static_cast<UINT>(IDM_RECENT_FIRST));
 
     // the first file again, spelled in capitals: one entry, first
     std::string variant = files[0];
