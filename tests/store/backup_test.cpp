@@ -41,6 +41,27 @@ TEST(KeepBackups, NewestAndTheOldestOfEachRecentMonth) {
     }
 }
 
+TEST(BackupSettingsFrom, MissingOrWrongValuesKeepTheDefaults) {
+    const std::string tooLong(259, 'x');
+    struct {
+        const char* folder;
+        long keep, months;
+        int wantKeep, wantMonths;
+        const char* wantFolder;
+    } cases[] = {
+        {nullptr, -1, -1, 10, 12, ""},
+        {"D:\\bk", 0, 0, 0, 0, "D:\\bk"},
+        {"", 999, 120, 999, 120, ""},
+        {tooLong.c_str(), 1000, 121, 10, 12, ""},
+    };
+    for (auto& c : cases) {
+        BackupSettings s = BackupSettingsFrom(c.folder, c.keep, c.months);
+        EXPECT_EQ(s.keepNewest, c.wantKeep) << c.keep;
+        EXPECT_EQ(s.keepMonths, c.wantMonths) << c.months;
+        EXPECT_STREQ(s.folder, c.wantFolder);
+    }
+}
+
 class BackupTest : public StoreTest {
 public:
     void SetUp() override {
