@@ -83,12 +83,25 @@ public:
         AddMovie(reading.c_str(), title, {});
     }
     // Every file in the backup folder, by name.
+    // (through the platform: the folder's name is CP932, which std::filesystem does not take
+    // as such on every system)
     std::set<std::string> FolderFiles() const {
         std::set<std::string> names;
-        std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(folder, ec)) names.insert(e.path().filename().string());
+        Sys().ListDirectory(folder, [](const DirEntry& e, void* c) {
+            static_cast<std::set<std::string>*>(c)->insert(e.name);
+            return true;
+        }, &names);
         return names;
     }
+    void ClearFolder() {
+        for (const std::string& f : FolderFiles()) Sys().RemoveFile((std::string(folder) + kSep + f).c_str());
+    }
+    static constexpr const char* kSep =
+#ifdef _WIN32
+        "\\";
+#else
+        "/";
+#endif
     BackupSettings saved;
     char folder[260];
     int added = 0;
@@ -158,7 +171,7 @@ TEST_F(BackupTest, AnIdenticalCopyIsNotMadeAgainAndTwoInOneSecondGetANumber) {
 TEST_F(BackupTest, OffOrOutsideTheProgramNothingIsMadeButAManualCopyIs) {
     Backups.keepNewest = 0;
     EXPECT_EQ(BackupCatalogue(path, BackupReason::kBackupOnOpen, nullptr), kBackupNotNeeded);
-    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_EQ(Sys().FileAttributes(folder), kInvalidAttributes);
     Backups.keepNewest = 10;
     AutomaticBackups = false;
     EXPECT_EQ(BackupCatalogue(path, BackupReason::kBackupOptions, nullptr), kBackupNotNeeded);
@@ -203,7 +216,7 @@ TEST_F(BackupTest, AStopAtAnyStepLeavesNoPartialBackupAndTheCatalogueUntouched) 
             for (const std::string& f : FolderFiles()) EXPECT_EQ(f.find(".tmp"), std::string::npos) << n << " " << f;
             // back to one backup of the first state for the next step
             for (const BackupEntry& b : ListBackups(path.c_str(), folder, false)) {
-                if (ReadAll(b.path) == changed) std::filesystem::remove(b.path);
+                if (ReadAll(b.path) == changed) Sys().RemoveFile(b.path.c_str());
             }
         }
     }
@@ -226,8 +239,11 @@ TEST_F(BackupTest, AFailingDiskIsOneMessageAndHarmsNothing) {
         {FileOp::MakeDir, kErrAccessDenied, "", "書込みが許可されていません"},
     };
     int step = 0;
+    const std::string newFolder = Path("new");
     for (auto& c : cases) {
-        std::filesystem::remove_all(folder);
+        ClearFolder();
+        // a folder that is not there yet, for the failure to make it
+        std::snprintf(Backups.folder, sizeof Backups.folder, "%s", c.op == FileOp::MakeDir ? newFolder.c_str() : "");
         BackupFailureShown = false;
         sys.boxes.clear();
         sys.SetNow(At(2026, 8, 1, 9, 0, step++));
@@ -239,8 +255,11 @@ TEST_F(BackupTest, AFailingDiskIsOneMessageAndHarmsNothing) {
         EXPECT_EQ(sys.boxes[0].text,
                   std::string("093 バックアップを作成できませんでした（作業はそのまま続けられます）\n     ") + c.reason);
         EXPECT_TRUE(FolderFiles().empty()) << c.reason;
+        EXPECT_EQ(Sys().FileAttributes(newFolder.c_str()), kInvalidAttributes);
         EXPECT_EQ(FileBytes(), before);
     }
+    Backups.folder[0] = 0;
+    ClearFolder();
     // the message is shown once in a run: a second failure is silent, and the work goes on
     sys.FailAlways(FileOp::Write, kErrDiskFull);
     EXPECT_EQ(BackupCatalogue(path, BackupReason::kBackupOptions, nullptr), kBackupFailed);
