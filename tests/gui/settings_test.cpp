@@ -18,6 +18,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/recent_files.h"
 #include "shell/win/settings_registry.h"
+#include "store/backup.h"
 
 namespace kvtest {
 namespace {
@@ -207,6 +208,44 @@ TEST_F(SettingsTest, AWindowThatWasMaximisedStartsMaximised) {
     EXPECT_TRUE(IsZoomed(main));
     EXPECT_TRUE(kv::ProfileEnv.flags & kv::kProfileMaximized);
     EXPECT_EQ(kv::ProfileEnv.mainWindow.width, 700);  // the restored size is kept
+}
+
+TEST_F(SettingsTest, TheBackupSettingsAreValuesBesideEnvReadAtTheStartAndWrittenAtTheEnd) {
+    // none stored: the defaults
+    EXPECT_EQ(kv::Backups.keepNewest, kv::kDefaultKeepNewest);
+    EXPECT_EQ(kv::Backups.keepMonths, kv::kDefaultKeepMonths);
+    EXPECT_STREQ(kv::Backups.folder, "");
+    End();
+    ClearSettings();
+    const char folder[] = "D:\\バックアップ先";
+    WriteValue(kv::kProfileKey, kv::kBackupFolderValue, REG_SZ, folder, sizeof folder);
+    DWORD keep = 3, months = 500;  // months out of range: the default
+    WriteValue(kv::kProfileKey, kv::kBackupKeepValue, REG_DWORD, &keep, sizeof keep);
+    WriteValue(kv::kProfileKey, kv::kBackupMonthsValue, REG_DWORD, &months, sizeof months);
+    Start(std::string());
+    EXPECT_EQ(kv::Backups.keepNewest, 3);
+    EXPECT_EQ(kv::Backups.keepMonths, kv::kDefaultKeepMonths);
+    EXPECT_STREQ(kv::Backups.folder, folder);
+    // changed in the run (as the options sheet does): stored at the normal end
+    kv::Backups.keepNewest = 0;
+    kv::Backups.folder[0] = 0;
+    End();
+    StoredValue k = ReadValue(kv::kProfileKey, kv::kBackupKeepValue);
+    ASSERT_TRUE(k.present);
+    EXPECT_EQ(k.type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(*reinterpret_cast<const DWORD*>(k.data.data()), 0u);
+    StoredValue m = ReadValue(kv::kProfileKey, kv::kBackupMonthsValue);
+    ASSERT_TRUE(m.present);
+    EXPECT_EQ(*reinterpret_cast<const DWORD*>(m.data.data()), static_cast<DWORD>(kv::kDefaultKeepMonths));
+    StoredValue f = ReadValue(kv::kProfileKey, kv::kBackupFolderValue);
+    ASSERT_TRUE(f.present);
+    EXPECT_EQ(f.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(f.data, std::vector<BYTE>{0});
+    // "Env" is still the 128-byte record
+    EXPECT_EQ(ReadValue(kv::kProfileKey, kv::kProfileValue).data.size(), 128u);
+    Start(std::string());
+    EXPECT_EQ(kv::Backups.keepNewest, 0);
+    kv::Backups = kv::BackupSettingsFrom(nullptr, -1, -1);
 }
 
 // --- recent files ---
