@@ -4,6 +4,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "edit/person_records.h"
+#include "store/backup.h"
 #include "store/file.h"
 #include "store/status.h"
 #include "store/writer.h"
@@ -237,6 +238,8 @@ int RebuildAliasGroups(Handle a, Handle b) {
 
 int MergePersons(Handle from, Handle into) {
     if (from == kNull || into == kNull || from == into) return 1;
+    // a merge is not undone by the program: the file as it was is kept first
+    BackupOpenCatalogue(BackupReason::kBackupPersonMerge);
     if (MoveMovies(from, into)) return 1;
     if (RebuildAliasGroups(from, into)) return 1;
     if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(from, into);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/text.h"
+#include "store/backup.h"
 #include "store/file.h"
 #include "store/model.h"
 #include "store/status.h"
@@ -86,10 +87,13 @@ constexpr uint16_t kLayoutSettings = kProfileHideGenres | kProfileHideSupplement
 OptionsEffects ApplyOptions(const OptionsSheet& sheet, OptionSettings* settings) {
     OptionsEffects e;
     if (InRecovery()) return e;
+    if (sheet.pageOpened[kBackupPage]) Backups = sheet.work.backups;
     e.applied = true;
     const OptionCopies& w = sheet.work;
     const OptionCopies& o = sheet.opened;
     bool catalogue = Catalogue.handle != kNoFile;
+    // the file as it was before the sheet's records and header reach it
+    if (catalogue) BackupOpenCatalogue(BackupReason::kBackupOptions);
 
     if (catalogue) {
         for (int t = 0; t < kDisplayTargets; ++t) {

@@ -19,6 +19,7 @@ const OptionsPageInfo kOptionsPages[kOptionsPageCount] = {
     {"画面表示", "OPDSPSEL"},
     {"画像ファイル", "OPIMG"},
     {"映画登録", "OPADDITM"},
+    {"バックアップ", "OPBACKUP"},
 };
 
 const char* const kTargetNames[kDisplayTargets] = {"名前索引", " 題名上 ", " 題名下 ", "スタッフ", "メモ表示", "メモ編集"};
@@ -88,6 +89,7 @@ void FillOptionsSheet(const OptionSettings& settings, const DisplayTarget live[k
     if (Model.imageFolder != kNull) {
         CopyWholeChars(c.imageFolder, reinterpret_cast<const char*>(ArenaPtr(Model.imageFolder)), sizeof c.imageFolder);
     }
+    c.backups = Backups;
     sheet->opened = c;
 }
 
@@ -290,6 +292,43 @@ CheckResult LeaveImagePage(OptionsSheet* sheet, const ImagePageInput& input) {
         if (a == kInvalidAttributes || !(a & kAttrDirectory)) return Refuse(70, IDC_OPIMG_FOLDER);
     }
     std::memcpy(c.imageFolder, folder, std::strlen(folder) + 1);
+    return Accept();
+}
+
+// ---------------------------------------------------------------------------------------------
+// "バックアップ"
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A whole number of at most three digits, surrounding blanks allowed; -1 for anything else.
+int SmallNumber(const char* text) {
+    while (*text == ' ') ++text;
+    int n = 0, digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text, ++digits) n = n * 10 + (*text - '0');
+    while (*text == ' ') ++text;
+    return digits == 0 || digits > 3 || *text ? -1 : n;
+}
+
+}  // namespace
+
+CheckResult LeaveBackupPage(OptionsSheet* sheet, const BackupPageInput& input) {
+    BackupSettings& b = sheet->work.backups;
+    int keep = SmallNumber(input.keep);
+    if (keep < 0 || keep > kMaxKeepNewest) return Refuse(97, IDC_OPBACKUP_KEEP, kMaxKeepNewest);
+    int months = SmallNumber(input.months);
+    if (months < 0 || months > kMaxKeepMonths) return Refuse(97, IDC_OPBACKUP_MONTHS, kMaxKeepMonths);
+    char folder[kBackupFolderTextLimit + 1];
+    CopyWholeChars(folder, input.folder, sizeof folder);
+    char* last = const_cast<char*>(FindLastChar(folder, '\\'));
+    if (last && last[1] == 0 && !(last == folder + 2 && folder[1] == ':')) *last = 0;
+    if (folder[0]) {
+        uint32_t a = Sys().FileAttributes(folder);
+        if (a == kInvalidAttributes || !(a & kAttrDirectory)) return Refuse(70, IDC_OPBACKUP_FOLDER);
+    }
+    b.keepNewest = keep;
+    b.keepMonths = months;
+    std::memcpy(b.folder, folder, std::strlen(folder) + 1);
     return Accept();
 }
 

@@ -12,13 +12,14 @@
 
 #include "base/check.h"
 #include "base/profile.h"
+#include "store/backup.h"
 #include "store/format.h"
 
 namespace kv {
 
 extern const char kOptionsCaption[];  // "Kinovarオプション"
 
-enum OptionsPage { kColourPage, kDisplayPage, kImagePage, kFieldsPage, kOptionsPageCount };
+enum OptionsPage { kColourPage, kDisplayPage, kImagePage, kFieldsPage, kBackupPage, kOptionsPageCount };
 struct OptionsPageInfo {
     const char* title;         // the tab's text
     const char* templateName;  // the dialog template
@@ -70,6 +71,7 @@ struct OptionCopies {
     char delimiter[3] = {};        // `StaffNameDelimiter`: one character, NUL
     DisplayTarget targets[kDisplayTargets];
     char imageFolder[260] = {};    // "" for none
+    BackupSettings backups = {};   // the backup settings of the program (Backups)
 };
 
 struct OptionsSheet {
@@ -226,5 +228,21 @@ struct ImagePageInput {
 // be an existing directory, else message 70 with the focus on the edit (the page stays). An
 // empty folder is accepted.
 CheckResult LeaveImagePage(OptionsSheet* sheet, const ImagePageInput& input);
+
+// ---------------------------------------------------------------------------------------------
+// "バックアップ"
+// ---------------------------------------------------------------------------------------------
+
+constexpr int kBackupFolderTextLimit = 258;
+constexpr int kBackupNumberTextLimit = 3;
+struct BackupPageInput {
+    const char* folder = "";   // edit 1094; empty: "バックアップ" beside the catalogue
+    const char* keep = "";     // edit 1096
+    const char* months = "";   // edit 1097
+};
+// Leaving the page: the two numbers must be whole numbers from 0 to kMaxKeepNewest and
+// kMaxKeepMonths (message 97 with the limit, the focus on the edit); the folder is taken as
+// the image folder is (one trailing backslash off; a folder given must exist, message 70).
+CheckResult LeaveBackupPage(OptionsSheet* sheet, const BackupPageInput& input);
 
 }  // namespace kv

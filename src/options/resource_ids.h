@@ -3,7 +3,8 @@
    routines over the forms. windres reads this file too, so it holds only plain #defines.
    Controls whose numbers belong to a dialog's definition keep them; controls this program adds
    take numbers from this subsystem's range, 2400 to 2499 (docs/dialogs.md). The pages'
-   controls all keep the numbers of their definitions. */
+   controls all keep the numbers of their definitions but those of OPBACKUP, which this
+   program adds. */
 #ifndef KINOVAR_OPTIONS_RESOURCE_IDS_H
 #define KINOVAR_OPTIONS_RESOURCE_IDS_H
 
@@ -37,5 +38,11 @@
 #define IDC_OPADDITM_PERSONALINFO 1091
 #define IDC_OPADDITM_NOTODAY 1092
 #define IDC_OPADDITM_STAFFMEMO 1093
+
+/* --- OPBACKUP: the dated backups of the catalogue --- */
+#define IDC_OPBACKUP_FOLDER 2400   /* edit: the backup folder, empty for the default */
+#define IDC_OPBACKUP_BROWSE 2401
+#define IDC_OPBACKUP_KEEP 2402     /* edit: backups kept newest first; 0 turns them off */
+#define IDC_OPBACKUP_MONTHS 2403   /* edit: months of which the oldest is kept */
 
 #endif

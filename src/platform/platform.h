@@ -81,6 +81,16 @@ struct LocalDate {
     int day;
 };
 
+// The local date and time of day, to the second.
+struct LocalTime {
+    int year;
+    int month;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+
 // One entry of a directory listing.
 struct DirEntry {
     char name[260];
@@ -109,6 +119,8 @@ public:
     // SetEndOfFile at the current position.
     virtual bool TruncateFile(OsFile f) = 0;
     virtual bool CloseFile(OsFile f) = 0;
+    // FlushFileBuffers: what was written reaches the disk before the call returns.
+    virtual bool FlushFile(OsFile f) { return true; }
 
     // --- file system ---
     virtual bool RemoveFile(const char* path) = 0;
@@ -125,6 +137,8 @@ public:
     // "..", until it returns false. False when the folder cannot be listed.
     virtual bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
                                void* context) = 0;
+    // CreateDirectoryA of one folder (its parent must exist); fails when it exists.
+    virtual bool MakeDirectory(const char* path) { return false; }
     // The folder for temporary files (GetTempPathA), without a final separator.
     virtual bool TempFolder(char* out, uint32_t size) = 0;
     // CreateDirectoryA; also true when the path is a folder already.
@@ -145,6 +159,11 @@ public:
 
     // --- time ---
     virtual LocalDate Today() = 0;
+    // GetLocalTime to the second.
+    virtual LocalTime Now() {
+        LocalDate d = Today();
+        return {d.year, d.month, d.day, 0, 0, 0};
+    }
 
     // --- the process ---
     // Full path of the running program (GetModuleFileNameA), at most size − 1 bytes.

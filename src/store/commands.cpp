@@ -1,6 +1,8 @@
 // The file commands: new, open, optimise.
 #include "store/commands.h"
 
+#include "store/backup.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +10,7 @@
 #include "base/messages.h"
 #include "base/text.h"
 #include "store/append.h"
+#include "store/backup.h"
 #include "store/loader.h"
 #include "store/model.h"
 #include "store/status.h"
@@ -123,6 +126,8 @@ int OpenCatalogueAt(const char* path) {
         return 1;
     }
     ApplyOpenedFile();
+    // the day's first opening keeps a copy of the file as it was found
+    BackupOpenCatalogue(BackupReason::kBackupOnOpen);
     if (FileHooks.afterOpen) FileHooks.afterOpen();
     if (InRecovery() && FileHooks.greyEditMenu) FileHooks.greyEditMenu();
     return 0;
@@ -355,6 +360,7 @@ int OptimiseCatalogue() {
     char bak[260];
     if (MakeOutputName(bak, ".bak")) return 1;
     if (ShowMessage(50) != ReplyAccept) return 1;
+    BackupOpenCatalogue(BackupReason::kBackupOptimise);
     bool recovery = InRecovery();
     // on a failure that leaves the old file as the catalogue, it is opened again, so that the
     // catalogue shows as it was (not a file read by force: that would ask its question again)

@@ -15,4 +15,9 @@
 #define IDC_ERRRECOV_BAR 1065  /* progress bar */
 #define IDC_ERRRECOV_TEXT 1066 /* what the load is doing */
 
+/* --- BACKUPLIST: the backups of the open catalogue (File > バックアップから復元) --- */
+#define IDC_BACKUPS_CATALOGUE 2100 /* static: the catalogue's file name */
+#define IDC_BACKUPS_LIST 2101      /* list view: date, time, size, movies; newest first */
+#define IDC_BACKUPS_FOLDER 2102    /* static: the backup folder */
+
 #endif

@@ -25,7 +25,7 @@ TEST(MessageTable, RowsAreInAscendingCodeOrderEndingWith255) {
 }
 
 TEST(MessageTable, IntegerRowsAreExactlyTheNumberedOnes) {
-    const int integerCodes[] = {9, 10, 17, 30, 72, 100, 200, 254, 255};
+    const int integerCodes[] = {9, 10, 17, 30, 72, 97, 100, 200, 254, 255};
     int count = 0;
     for (int i = 0; i < kMessageRowCount; ++i) {
         const MessageRow& row = MessageTable[i];
@@ -34,7 +34,7 @@ TEST(MessageTable, IntegerRowsAreExactlyTheNumberedOnes) {
         EXPECT_EQ(TakesInteger(row), expected) << int(row.code);
         count += TakesInteger(row);
     }
-    EXPECT_EQ(count, 9);
+    EXPECT_EQ(count, 10);
 }
 
 struct FormatCase {

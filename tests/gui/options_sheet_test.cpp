@@ -25,6 +25,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
+#include "store/backup.h"
 #include "store/file.h"
 #include "store/model.h"
 
@@ -90,12 +91,13 @@ protected:
     }
 };
 
-TEST_F(OptionsSheetWindowTest, TheFourPagesInOrderWithTheCurrentTargetsControls) {
+TEST_F(OptionsSheetWindowTest, ThePagesInOrderWithTheCurrentTargetsControls) {
     ModalScript script;
     script.Then([&](HWND sheet) {
         EXPECT_EQ(WindowText(sheet), "Kinovarオプション");
         EXPECT_EQ(kv::ModalDepth, 1);
-        EXPECT_EQ(TabTexts(sheet), (std::vector<std::string>{"色/フォント", "画面表示", "画像ファイル", "映画登録"}));
+        EXPECT_EQ(TabTexts(sheet),
+                  (std::vector<std::string>{"色/フォント", "画面表示", "画像ファイル", "映画登録", "バックアップ"}));
         EXPECT_EQ(GetDlgItem(sheet, 0x3021 /* the Apply button */) && IsWindowVisible(GetDlgItem(sheet, 0x3021 /* the Apply button */)), false);
         HWND colour = ShowPage(sheet, 0);
         EXPECT_EQ(ControlText(colour, IDC_OPCOLOR_TARGET), "名前索引");
@@ -295,6 +297,45 @@ TEST_F(OptionsSheetWindowTest, AFolderThatDoesNotExistKeepsTheImagePageOpen) {
     Reopen();
     ASSERT_NE(kv::Model.imageFolder, kv::kNull);
     EXPECT_STREQ(reinterpret_cast<const char*>(kv::ArenaPtr(kv::Model.imageFolder)), windows);
+}
+
+TEST_F(OptionsSheetWindowTest, TheBackupPageRefusesABadNumberAndOkTakesItsValues) {
+    kv::BackupSettings saved = kv::Backups;
+    kv::Backups = kv::BackupSettingsFrom(nullptr, 10, 12);
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    HWND shownSheet = nullptr;
+    std::string keepShown, monthsShown;
+    ModalScript script;
+    script.Then([&](HWND sheet) {
+        shownSheet = sheet;
+        HWND page = ShowPage(sheet, 4);
+        keepShown = ControlText(page, IDC_OPBACKUP_KEEP);
+        monthsShown = ControlText(page, IDC_OPBACKUP_MONTHS);
+        SetControlText(page, IDC_OPBACKUP_MONTHS, "200");
+        PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    std::string refusal;
+    bool stayed = false;
+    script.Then([&](HWND box) {
+        refusal = Inspect(box).text;
+        ClickButton(box, IDOK);
+        HWND page = reinterpret_cast<HWND>(SendMessageA(shownSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        stayed = GetDlgItem(page, IDC_OPBACKUP_MONTHS) != nullptr && ControlText(page, IDC_OPBACKUP_MONTHS) == "200";
+        SetControlText(page, IDC_OPBACKUP_MONTHS, "6");
+        SetControlText(page, IDC_OPBACKUP_KEEP, "3");
+        SetControlText(page, IDC_OPBACKUP_FOLDER, windows);
+        PostMessageA(shownSheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    RunSheet(script);
+    EXPECT_EQ(keepShown, "10");
+    EXPECT_EQ(monthsShown, "12");
+    EXPECT_EQ(refusal, "097 数値は0から120までの範囲で入力してください");
+    EXPECT_TRUE(stayed);  // the sheet stays on the page with the number as typed
+    EXPECT_EQ(kv::Backups.keepNewest, 3);
+    EXPECT_EQ(kv::Backups.keepMonths, 6);
+    EXPECT_STREQ(kv::Backups.folder, windows);
+    kv::Backups = saved;
 }
 
 }  // namespace

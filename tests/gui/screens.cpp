@@ -34,6 +34,8 @@
 #include "shell/win/index_window.h"
 #include "shell/win/movie_panes.h"
 #include "shell/win/startup.h"
+#include "store/backup.h"
+#include "store/commands.h"
 #include "store/model.h"
 #include "store/win/load_dialogs.h"
 #include <commctrl.h>
@@ -373,6 +375,30 @@ void ShowOptionsColour() { ShowOptions(0); }
 void ShowOptionsDisplay() { ShowOptions(1); }
 void ShowOptionsImage() { ShowOptions(2); }
 void ShowOptionsFields() { ShowOptions(3); }
+void ShowOptionsBackup() { ShowOptions(4); }
+
+// The restore dialog over the sample with a few backups of it from earlier days (copies named
+// as the program names them), the newest first.
+void ShowBackupList() {
+    static std::string sample = MakeSample();
+    if (sample.empty()) return;
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_OPEN_PATH, reinterpret_cast<LPARAM>(sample.c_str()));
+    // a folder of the user's choice, so that the picture shows no scratch folder's path
+    CreateDirectoryA("C:\\Kinovar", nullptr);
+    kv::Backups = kv::BackupSettingsFrom("C:\\Kinovar\\バックアップ", 10, 12);
+    char folder[260];
+    if (!kv::BackupFolderOf(sample.c_str(), kv::Backups, folder)) return;
+    CreateDirectoryA(folder, nullptr);
+    for (const kv::BackupEntry& b : kv::ListBackups(sample.c_str(), folder, false)) DeleteFileA(b.path.c_str());
+    const char* stamps[] = {"20261115-211502", "20261201-083010", "20261228-192233", "20270102-071545",
+                            "20270103-223001"};
+    for (const char* stamp : stamps) {
+        std::string to = std::string(folder) + "\\kv-screens-sample-" + stamp + ".dat";
+        CopyFileA(sample.c_str(), to.c_str(), FALSE);
+    }
+    SendMessageA(kv::Shell.main, WM_COMMAND, IDM_RESTORE_BACKUP, 0);
+    Wait();
+}
 
 // The sample with its pictures open in the main window and the movie of the title displayed,
 // with the viewer's display size setting (0: captioned at natural size).
@@ -536,6 +562,8 @@ const Screen kScreens[] = {
     {"opdspsel", ShowOptionsDisplay, true},
     {"opimg", ShowOptionsImage, true},
     {"opadditm", ShowOptionsFields, true},
+    {"opbackup", ShowOptionsBackup, true},
+    {"backuplist", ShowBackupList, true},
     {"viewer_thumbnail", ShowThumbnail, true},
     {"viewer_natural", ShowNaturalSize, true},
     {"find", ShowSearchWindow, false},

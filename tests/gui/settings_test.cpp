@@ -18,6 +18,7 @@
 #include "shell/win/catalogue_window.h"
 #include "shell/win/recent_files.h"
 #include "shell/win/settings_registry.h"
+#include "store/backup.h"
 
 namespace kvtest {
 namespace {
@@ -209,6 +210,44 @@ TEST_F(SettingsTest, AWindowThatWasMaximisedStartsMaximised) {
     EXPECT_EQ(kv::ProfileEnv.mainWindow.width, 700);  // the restored size is kept
 }
 
+TEST_F(SettingsTest, TheBackupSettingsAreValuesBesideEnvReadAtTheStartAndWrittenAtTheEnd) {
+    // none stored: the defaults
+    EXPECT_EQ(kv::Backups.keepNewest, kv::kDefaultKeepNewest);
+    EXPECT_EQ(kv::Backups.keepMonths, kv::kDefaultKeepMonths);
+    EXPECT_STREQ(kv::Backups.folder, "");
+    End();
+    ClearSettings();
+    const char folder[] = "D:\\バックアップ先";
+    WriteValue(kv::kProfileKey, kv::kBackupFolderValue, REG_SZ, folder, sizeof folder);
+    DWORD keep = 3, months = 500;  // months out of range: the default
+    WriteValue(kv::kProfileKey, kv::kBackupKeepValue, REG_DWORD, &keep, sizeof keep);
+    WriteValue(kv::kProfileKey, kv::kBackupMonthsValue, REG_DWORD, &months, sizeof months);
+    Start(std::string());
+    EXPECT_EQ(kv::Backups.keepNewest, 3);
+    EXPECT_EQ(kv::Backups.keepMonths, kv::kDefaultKeepMonths);
+    EXPECT_STREQ(kv::Backups.folder, folder);
+    // changed in the run (as the options sheet does): stored at the normal end
+    kv::Backups.keepNewest = 0;
+    kv::Backups.folder[0] = 0;
+    End();
+    StoredValue k = ReadValue(kv::kProfileKey, kv::kBackupKeepValue);
+    ASSERT_TRUE(k.present);
+    EXPECT_EQ(k.type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(*reinterpret_cast<const DWORD*>(k.data.data()), 0u);
+    StoredValue m = ReadValue(kv::kProfileKey, kv::kBackupMonthsValue);
+    ASSERT_TRUE(m.present);
+    EXPECT_EQ(*reinterpret_cast<const DWORD*>(m.data.data()), static_cast<DWORD>(kv::kDefaultKeepMonths));
+    StoredValue f = ReadValue(kv::kProfileKey, kv::kBackupFolderValue);
+    ASSERT_TRUE(f.present);
+    EXPECT_EQ(f.type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(f.data, std::vector<BYTE>{0});
+    // "Env" is still the 128-byte record
+    EXPECT_EQ(ReadValue(kv::kProfileKey, kv::kProfileValue).data.size(), 128u);
+    Start(std::string());
+    EXPECT_EQ(kv::Backups.keepNewest, 0);
+    kv::Backups = kv::BackupSettingsFrom(nullptr, -1, -1);
+}
+
 // --- recent files ---
 
 std::string MenuText(HMENU menu, UINT item, UINT by) {
@@ -233,10 +272,17 @@ protected:
         return p;
     }
     HMENU FileMenu() { return GetSubMenu(GetMenu(main), 0); }
-    // The items after the File menu's own seven.
+    // The position of the first item after the File menu's own ones, which end with the exit.
+    int FirstRecent() {
+        int i = 0;
+        while (i < GetMenuItemCount(FileMenu()) && GetMenuItemID(FileMenu(), i) != IDM_EXIT) ++i;
+        return i + 1;
+    }
+    // The items after the File menu's own.
     std::vector<std::string> RecentItems() {
         std::vector<std::string> items;
-        for (int i = 7; i < GetMenuItemCount(FileMenu()); ++i) items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
+        for (int i = FirstRecent(); i < GetMenuItemCount(FileMenu()); ++i)
+            items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
         return items;
     }
     std::vector<std::string> files;
@@ -251,9 +297,11 @@ TEST_F(RecentFilesTest, OpeningsPutTheNewestFirstAndACaseVariantReplacesItsEntry
     EXPECT_EQ(RecentValue(4), "");
     EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[1], "&3 " + files[0]}));
     // the first item starts a column of its own; its id is 41100
-    EXPECT_TRUE(GetMenuState(FileMenu(), 7, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_FALSE(GetMenuState(FileMenu(), 8, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_EQ(GetMenuItemID(FileMenu(), 7), static_cast<UINT>(IDM_RECENT_FIRST));
+    const int first = FirstRecent();
+    EXPECT_EQ(first, 8);  // the File menu's own seven items and its separator
+    EXPECT_TRUE(GetMenuState(FileMenu(), first, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_FALSE(GetMenuState(FileMenu(), first + 1, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_EQ(GetMenuItemID(FileMenu(), first), static_cast<UINT>(IDM_RECENT_FIRST));
 
     // the first file again, spelled in capitals: one entry, first
     std::string variant = files[0];

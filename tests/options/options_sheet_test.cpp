@@ -11,6 +11,8 @@
 #include "base/font_filter.h"
 #include "options/resource_ids.h"
 #include "options/options_sheet.h"
+
+#include "options/apply_options.h"
 #include "base/profile.h"
 #include "store/store_fixture.h"
 
@@ -98,8 +100,8 @@ TEST_F(OptionsSheetTest, TheCopiesAreThoseOfTheSettingsTheTargetsAndTheCatalogue
 
 TEST(OptionsPages, TitlesAndTemplatesInOrder) {
     EXPECT_STREQ(kOptionsCaption, "Kinovarオプション");
-    const char* titles[] = {"色/フォント", "画面表示", "画像ファイル", "映画登録"};
-    const char* templates[] = {"OPCOLOR", "OPDSPSEL", "OPIMG", "OPADDITM"};
+    const char* titles[] = {"色/フォント", "画面表示", "画像ファイル", "映画登録", "バックアップ"};
+    const char* templates[] = {"OPCOLOR", "OPDSPSEL", "OPIMG", "OPADDITM", "OPBACKUP"};
     for (int i = 0; i < kOptionsPageCount; ++i) {
         EXPECT_STREQ(kOptionsPages[i].title, titles[i]);
         EXPECT_STREQ(kOptionsPages[i].templateName, templates[i]);
@@ -380,6 +382,55 @@ TEST_F(OptionsSheetTest, LeavingTheImagePage) {
     EXPECT_TRUE(LeaveImagePage(&s, in).Accepted());
     EXPECT_EQ(s.work.settingsFlags, 0x0100);
     EXPECT_EQ(s.work.imageSizeChoice, 0);
+}
+
+TEST_F(OptionsSheetTest, TheBackupPageChecksItsNumbersAndFolderAndOkTakesThem) {
+    std::filesystem::create_directories(dir / "bk");
+    const std::string folder = Path("bk");
+    const struct {
+        const char* keep;
+        const char* months;
+        std::string folder;
+        int message, control, argument;
+    } cases[] = {
+        {"10", "12", "", 0, 0, 0},
+        {" 0", "0 ", folder + "\\", 0, 0, 0},
+        {"999", "120", folder, 0, 0, 0},
+        {"1000", "12", "", 97, IDC_OPBACKUP_KEEP, kMaxKeepNewest},
+        {"", "12", "", 97, IDC_OPBACKUP_KEEP, kMaxKeepNewest},
+        {"-1", "12", "", 97, IDC_OPBACKUP_KEEP, kMaxKeepNewest},
+        {"5", "121", "", 97, IDC_OPBACKUP_MONTHS, kMaxKeepMonths},
+        {"5", "1x", "", 97, IDC_OPBACKUP_MONTHS, kMaxKeepMonths},
+        {"5", "6", Path("none"), 70, IDC_OPBACKUP_FOLDER, 0},
+    };
+    BackupSettings saved = Backups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keep) + "/" + c.months + "/" + c.folder);
+        Backups = {kDefaultKeepNewest, kDefaultKeepMonths, ""};
+        OptionsSheet s = Sheet();
+        EXPECT_EQ(s.work.backups.keepNewest, kDefaultKeepNewest);
+        BackupPageInput in;
+        in.keep = c.keep;
+        in.months = c.months;
+        in.folder = c.folder.c_str();
+        CheckResult r = LeaveBackupPage(&s, in);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.control, c.control);
+        EXPECT_EQ(r.argument, c.argument);
+        if (r.message) continue;
+        EXPECT_EQ(s.work.backups.keepNewest, std::atoi(c.keep));
+        EXPECT_EQ(s.work.backups.keepMonths, std::atoi(c.months));
+        EXPECT_STREQ(s.work.backups.folder, c.folder.empty() ? "" : folder.c_str());
+        // taken on OK only when the page was shown
+        OptionSettings settings;
+        ApplyOptions(s, &settings);
+        EXPECT_EQ(Backups.keepNewest, kDefaultKeepNewest);
+        NotePageOpened(&s, kBackupPage);
+        ApplyOptions(s, &settings);
+        EXPECT_EQ(Backups.keepNewest, std::atoi(c.keep));
+        EXPECT_STREQ(Backups.folder, s.work.backups.folder);
+    }
+    Backups = saved;
 }
 
 TEST(FontFilter, FixedPitchHorizontalPlainFacesThatFit) {

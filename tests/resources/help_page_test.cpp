@@ -284,7 +284,8 @@ struct Resources {
     Problems problems;
 };
 
-// "映画の登録(&A)\tCtrl+A" gives "映画の登録" and "Ctrl+A"; "統計情報( &I )" gives "統計情報".
+// "映画の登録(&A)\tCtrl+A" gives "映画の登録" and "Ctrl+A"; "統計情報( &I )" gives "統計情報";
+// the "..." of an item that opens a dialog is not part of its name.
 void SplitMenuText(const std::string& text, std::string* label, std::string* shortcut) {
     std::string t = text;
     size_t tab = t.find("\\t");
@@ -300,6 +301,8 @@ void SplitMenuText(const std::string& text, std::string* label, std::string* sho
         else
             t.erase(amp, 1);
     }
+    t = Trim(t);
+    if (t.size() > 3 && t.compare(t.size() - 3, 3, "...") == 0) t.erase(t.size() - 3);
     *label = Trim(t);
 }
 

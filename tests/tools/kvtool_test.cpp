@@ -92,4 +92,34 @@ TEST_F(KvtoolTest, BadArgumentsAndMissingFiles) {
     EXPECT_EQ(Run("export " + sample + " " + (dir / "no" / "such" / "x.txt").string()), 1);
 }
 
+TEST_F(KvtoolTest, BackupMakesADatedCopyOnceAndBackupsListsIt) {
+    ASSERT_EQ(Run("backup " + sample), 0) << err;
+    std::filesystem::path made = out.substr(0, out.size() - 1);
+    EXPECT_EQ(made.parent_path(), dir / "バックアップ");  // the name as the program has it (CP932)
+    EXPECT_EQ(made.filename().string().rfind("sample-20", 0), 0u) << made;
+    EXPECT_EQ(made.extension(), ".dat");
+    EXPECT_EQ(Slurp(made), Slurp(sample));
+    // nothing changed: no second copy, the newest named
+    ASSERT_EQ(Run("backup " + sample), 0) << err;
+    EXPECT_EQ(out, made.string() + "\n");
+    ASSERT_EQ(Run("check " + made.string()), 0) << err;
+    std::string movies = out.substr(8, out.find('\n') - 8);  // "movies: N"
+    ASSERT_EQ(Run("backups " + sample), 0) << err;
+    // date, time, size with separators, movie count, path
+    std::string size = std::to_string(std::filesystem::file_size(sample));
+    for (int at = static_cast<int>(size.size()) - 3; at > 0; at -= 3) size.insert(static_cast<size_t>(at), ",");
+    std::string name = made.filename().string();
+    std::string expected = name.substr(7, 4) + "/" + name.substr(11, 2) + "/" + name.substr(13, 2) + "\t" +
+                           name.substr(16, 2) + ":" + name.substr(18, 2) + ":" + name.substr(20, 2) + "\t" + size +
+                           "\t" + movies + "\t" + made.string() + "\n";
+    EXPECT_EQ(out, expected);
+    // another folder, and one that cannot be made
+    std::filesystem::create_directories(dir / "elsewhere");
+    ASSERT_EQ(Run("backup " + sample + " --folder " + (dir / "elsewhere").string()), 0) << err;
+    EXPECT_EQ(std::filesystem::path(out.substr(0, out.size() - 1)).parent_path(), dir / "elsewhere");
+    EXPECT_EQ(Run("backup " + sample + " --folder " + (dir / "no" / "such").string()), 1);
+    EXPECT_NE(err.find(u8"093 バックアップを作成できませんでした"), std::string::npos) << err;
+    EXPECT_EQ(Run("backups"), 2);
+}
+
 }  // namespace

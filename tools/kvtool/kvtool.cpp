@@ -23,6 +23,8 @@ const Command kCommands[] = {
     {"stats", "CATALOGUE [--type STAFFTYPE] [--by viewing|production] [--utf8]   the statistics window's file information, ranking and movies per year", CmdStats},
     {"calendar", "CATALOGUE YEAR MONTH [--utf8]   each day of the month with movies and the titles the calendar lists for it (year 0: no viewing date)", CmdCalendar},
     {"html", "CATALOGUE OUTDIR [--no-memos] [--no-images]   the catalogue as web pages (index, slot pages, person pages, statistics with charts) in OUTDIR", CmdHtml},
+    {"backup", "CATALOGUE [--folder DIR]   a dated backup of the catalogue now, in DIR or the catalogue's backup folder; prints its path", CmdBackup},
+    {"backups", "CATALOGUE [--folder DIR]   the catalogue's backups, newest first: date, time, size, movies, path", CmdBackups},
     {"search", "CATALOGUE TARGET [WORD] [--sub NAME] [--with PERSON]... [--reading] [--case] [--utf8]   every hit of the search window, in its first order; TARGET is the menu's name or memo, title, supplement, country, year, viewed, staffmemo, image, costaff, person, personinfo; a bad word exits with status 2", CmdSearch},
 };
 

@@ -27,5 +27,7 @@ int RunDecode(int argc, char** argv);  // cmd_decode.cpp
 int CmdStats(int argc, char** argv);     // cmd_stats.cpp
 int CmdCalendar(int argc, char** argv);  // cmd_stats.cpp
 int CmdHtml(int argc, char** argv);      // cmd_html.cpp
+int CmdBackup(int argc, char** argv);    // cmd_backup.cpp
+int CmdBackups(int argc, char** argv);   // cmd_backup.cpp
 
 }  // namespace kvtool

@@ -1,4 +1,4 @@
-// The options property sheet and its four page procedures.
+// The options property sheet and its page procedures.
 #include "options/win/options_sheet_window.h"
 
 #include <windows.h>
@@ -328,9 +328,10 @@ int CALLBACK BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
     return 0;
 }
 
-void BrowseForFolder(HWND page) {
+// The folder browser for the folder edit `edit` of a page.
+void BrowseForFolder(HWND page, int edit = IDC_OPIMG_FOLDER) {
     char current[kImageFolderTextLimit + 1] = {};
-    GetDlgItemTextA(page, IDC_OPIMG_FOLDER, current, sizeof current);
+    GetDlgItemTextA(page, edit, current, sizeof current);
     char chosen[MAX_PATH] = {};
     BROWSEINFOA info{};
     info.hwndOwner = page;
@@ -345,7 +346,7 @@ void BrowseForFolder(HWND page) {
     if (!picked) return;
     char path[MAX_PATH] = {};
     if (SHGetPathFromIDListA(picked, path) && std::strlen(path) <= kImageFolderTextLimit)
-        SetDlgItemTextA(page, IDC_OPIMG_FOLDER, path);
+        SetDlgItemTextA(page, edit, path);
     CoTaskMemFree(picked);
 }
 
@@ -405,7 +406,54 @@ INT_PTR CALLBACK ImagePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     return FALSE;
 }
 
-const DLGPROC kPageProcs[kOptionsPageCount] = {ColourPageProc, DisplayPageProc, ImagePageProc, FieldsPageProc};
+// ---------------------------------------------------------------------------------------------
+// "バックアップ"
+// ---------------------------------------------------------------------------------------------
+
+INT_PTR CALLBACK BackupPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SheetRun* run = TakeRun(page, lParam);
+        const BackupSettings& b = run->sheet->work.backups;
+        SendDlgItemMessageA(page, IDC_OPBACKUP_FOLDER, EM_LIMITTEXT, kBackupFolderTextLimit, 0);
+        SendDlgItemMessageA(page, IDC_OPBACKUP_KEEP, EM_LIMITTEXT, kBackupNumberTextLimit, 0);
+        SendDlgItemMessageA(page, IDC_OPBACKUP_MONTHS, EM_LIMITTEXT, kBackupNumberTextLimit, 0);
+        SetDlgItemTextA(page, IDC_OPBACKUP_FOLDER, b.folder);
+        SetDlgItemInt(page, IDC_OPBACKUP_KEEP, static_cast<UINT>(b.keepNewest), FALSE);
+        SetDlgItemInt(page, IDC_OPBACKUP_MONTHS, static_cast<UINT>(b.keepMonths), FALSE);
+        return TRUE;
+    }
+    SheetRun* run = RunOf(page);
+    if (!run) return FALSE;
+    switch (message) {
+    case WM_NOTIFY: {
+        auto* nm = reinterpret_cast<NMHDR*>(lParam);
+        if (nm->code == PSN_KILLACTIVE) {
+            char folder[kBackupFolderTextLimit + 1] = {}, keep[8] = {}, months[8] = {};
+            GetDlgItemTextA(page, IDC_OPBACKUP_FOLDER, folder, sizeof folder);
+            GetDlgItemTextA(page, IDC_OPBACKUP_KEEP, keep, sizeof keep);
+            GetDlgItemTextA(page, IDC_OPBACKUP_MONTHS, months, sizeof months);
+            BackupPageInput input;
+            input.folder = folder;
+            input.keep = keep;
+            input.months = months;
+            bool accepted = ShowPageVerdict(page, LeaveBackupPage(run->sheet, input));
+            SetWindowLongPtrA(page, DWLP_MSGRESULT, accepted ? FALSE : TRUE);
+            return TRUE;
+        }
+        return CommonNotify(page, run, kBackupPage, nm);
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDC_OPBACKUP_BROWSE && HIWORD(wParam) == BN_CLICKED) {
+            BrowseForFolder(page, IDC_OPBACKUP_FOLDER);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    return FALSE;
+}
+
+const DLGPROC kPageProcs[kOptionsPageCount] = {ColourPageProc, DisplayPageProc, ImagePageProc, FieldsPageProc,
+                                               BackupPageProc};
 
 }  // namespace
 

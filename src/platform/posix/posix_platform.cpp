@@ -192,6 +192,16 @@ bool PosixPlatform::CloseFile(OsFile f) {
     return true;
 }
 
+bool PosixPlatform::FlushFile(OsFile f) {
+    if (::fsync(f) != 0) return Fail(errno);
+    return true;
+}
+
+bool PosixPlatform::MakeDirectory(const char* path) {
+    if (::mkdir(path, 0755) != 0) return Fail(errno);
+    return true;
+}
+
 bool PosixPlatform::RemoveFile(const char* path) {
     if (::unlink(path) != 0) return Fail(errno);
     return true;
@@ -309,6 +319,13 @@ int32_t PosixPlatform::TextToUtf8(const char* text, uint32_t length, char* out, 
 void* PosixPlatform::AllocMemory(uint32_t size) { return std::calloc(1, size ? size : 1); }
 
 void PosixPlatform::FreeMemory(void* p) { std::free(p); }
+
+LocalTime PosixPlatform::Now() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
 
 LocalDate PosixPlatform::Today() {
     // localtime_r works through the time-zone rules on every call, and a load asks for the

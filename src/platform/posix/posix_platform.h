@@ -25,6 +25,8 @@ public:
     uint32_t FileSize(OsFile f) override;
     bool TruncateFile(OsFile f) override;
     bool CloseFile(OsFile f) override;
+    bool FlushFile(OsFile f) override;
+    bool MakeDirectory(const char* path) override;
     bool RemoveFile(const char* path) override;
     bool RenameFile(const char* from, const char* to) override;
     bool TempFileName(const char* dir, const char* prefix, char out[260]) override;
@@ -39,6 +41,7 @@ public:
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;
     LocalDate Today() override;
+    LocalTime Now() override;
     void ProgramPath(char* out, uint32_t size) override;
     void FatalExit(int status) override;
 

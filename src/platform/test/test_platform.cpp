@@ -176,6 +176,17 @@ bool TestPlatform::CloseFile(OsFile f) {
     return real_->CloseFile(f);
 }
 
+bool TestPlatform::FlushFile(OsFile f) {
+    if (Inject(FileOp::Flush, PathOf(f))) return false;
+    return real_->FlushFile(f);
+}
+
+bool TestPlatform::MakeDirectory(const char* path) {
+    if (Inject(FileOp::MakeDir, path)) return false;
+    if (DropChange()) return true;
+    return real_->MakeDirectory(path);
+}
+
 bool TestPlatform::RemoveFile(const char* path) {
     if (Inject(FileOp::Delete, path)) return false;
     if (DropChange()) return true;
@@ -215,6 +226,17 @@ void* TestPlatform::AllocMemory(uint32_t size) {
 void TestPlatform::FreeMemory(void* p) { real_->FreeMemory(p); }
 
 LocalDate TestPlatform::Today() { return haveToday_ ? today_ : real_->Today(); }
+
+LocalTime TestPlatform::Now() {
+    if (haveNow_) return now_;
+    LocalTime t = real_->Now();
+    if (haveToday_) {
+        t.year = today_.year;
+        t.month = today_.month;
+        t.day = today_.day;
+    }
+    return t;
+}
 
 int TestPlatform::ShowBox(const char* text, const char* caption, uint32_t style) {
     int answer;

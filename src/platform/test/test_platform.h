@@ -26,7 +26,7 @@ struct FatalExitCalled {
     int status;
 };
 
-enum class FileOp { Open, Read, Write, Seek, Truncate, Close, Delete, Move, TempName, Alloc };
+enum class FileOp { Open, Read, Write, Seek, Truncate, Close, Delete, Move, TempName, Alloc, Flush, MakeDir };
 
 struct ShownBox {
     std::string text;
@@ -73,6 +73,12 @@ public:
     // Short reads: the Nth read returns at most `bytes` bytes (and succeeds).
     void ShortReadNth(int nth, uint32_t bytes);
     void SetToday(LocalDate d) { today_ = d; haveToday_ = true; }
+    // A fixed clock: Now() gives t and Today() its date until the clock is set again.
+    void SetNow(LocalTime t) {
+        now_ = t;
+        haveNow_ = true;
+        SetToday({t.year, t.month, t.day});
+    }
     void SetProgramPath(const std::string& p) { programPath_ = p; }
     void ClearFaults();
     // Closes every file still open through this platform: a fatal exit that unwinds instead
@@ -104,6 +110,8 @@ public:
     uint32_t FileSize(OsFile f) override;
     bool TruncateFile(OsFile f) override;
     bool CloseFile(OsFile f) override;
+    bool FlushFile(OsFile f) override;
+    bool MakeDirectory(const char* path) override;
     bool RemoveFile(const char* path) override;
     bool RenameFile(const char* from, const char* to) override;
     bool TempFileName(const char* dir, const char* prefix, char out[260]) override;
@@ -120,6 +128,7 @@ public:
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;
     LocalDate Today() override;
+    LocalTime Now() override;
     int ShowBox(const char* text, const char* caption, uint32_t style) override;
     int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
     void ProgramPath(char* out, uint32_t size) override;
@@ -168,6 +177,8 @@ private:
     bool injectedError_ = false;
     LocalDate today_{};
     bool haveToday_ = false;
+    LocalTime now_{};
+    bool haveNow_ = false;
     std::string programPath_;
     std::map<OsFile, std::string> paths_;
 };

@@ -67,7 +67,10 @@ public:
             return false;
         }
         DWORD acc = access == kAccessReadWrite ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_READ;
-        HANDLE h = CreateFileA(path, acc, FILE_SHARE_READ, nullptr, disposition,
+        // a reader lets the program's own read-write handle stay open beside it (a backup of
+        // the open catalogue), a writer shares with readers only
+        DWORD share = access == kAccessReadWrite ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+        HANDLE h = CreateFileA(path, acc, share, nullptr, disposition,
                                flagsAndAttributes, nullptr);
         if (h == INVALID_HANDLE_VALUE) return false;
         g_files[slot] = h;
@@ -103,6 +106,8 @@ public:
         g_files[f] = INVALID_HANDLE_VALUE;
         return CloseHandle(h) != FALSE;
     }
+    bool FlushFile(OsFile f) override { return FlushFileBuffers(H(f)) != FALSE; }
+    bool MakeDirectory(const char* path) override { return CreateDirectoryA(path, nullptr) != FALSE; }
     bool RemoveFile(const char* path) override { return DeleteFileA(path) != FALSE; }
     bool RenameFile(const char* from, const char* to) override {
         return MoveFileA(from, to) != FALSE;
@@ -177,6 +182,11 @@ public:
     }
     void FreeMemory(void* p) override {
         if (p && !spare_.Keep(p)) HeapFree(GetProcessHeap(), 0, p);
+    }
+    LocalTime Now() override {
+        SYSTEMTIME st;
+        GetLocalTime(&st);
+        return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
     }
     LocalDate Today() override {
         // GetLocalTime is a call into the system, and a load asks for the date with every

@@ -14,6 +14,7 @@ const CommandRow MainCommandTable[] = {
     {IDM_EXPORT_TEXT, OnExportText},
     {IDM_EXPORT_HTML, OnExportHtmlCommand},
     {IDM_OPTIMISE, OnOptimise},
+    {IDM_RESTORE_BACKUP, OnRestoreBackup},
     {IDM_PRINT, OnPrint},
     {IDC_TITLE_LIST, OnTitleListNotify},
     {IDC_MEMO_PANE, OnMemoPaneNotify},

@@ -14,4 +14,13 @@ void ReadProfile();
 // Writes the whole record as "Env"; a failure is ignored.
 void WriteProfile();
 
+// The backup settings, as values beside "Env" (the folder's path does not fit the record's
+// reserved bytes): "BackupFolder" (REG_SZ, empty for the default), "BackupKeep" and
+// "BackupMonths" (REG_DWORD). Missing or wrong values keep the defaults.
+extern const char kBackupFolderValue[];  // "BackupFolder"
+extern const char kBackupKeepValue[];    // "BackupKeep"
+extern const char kBackupMonthsValue[];  // "BackupMonths"
+void ReadBackupSettings();
+void WriteBackupSettings();
+
 }  // namespace kv

@@ -21,6 +21,7 @@
 #include "shell/win/settings_registry.h"
 #include "shell/win/toolbar.h"
 #include "store/arena.h"
+#include "store/backup.h"
 #include "store/commands.h"
 #include "store/model.h"
 
@@ -75,6 +76,7 @@ HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
     MeasureScreen();
     CreateSharedDrawing(Layout);
     ReadProfile();
+    ReadBackupSettings();
     InstallProgramHooks();
     InstallInputFilter();
 
@@ -105,6 +107,8 @@ HWND StartProgram(HINSTANCE instance, const char* commandLine, int show) {
 }
 
 int RunProgram(HINSTANCE instance, const char* commandLine, int show) {
+    // the program makes its backups; tests that start the windows alone turn them on themselves
+    AutomaticBackups = true;
     HWND main = StartProgram(instance, commandLine, show);
     if (!main) return 1;
     int code = RunMessageLoop(main, Shell.accelerators);
@@ -123,6 +127,7 @@ void ReleaseSharedObjects() {
 void ShutDownProgram() {
     ReleaseSharedObjects();
     WriteProfile();
+    WriteBackupSettings();
     ReleaseAreaObjects(AreaColours, AreaObjectMaker());
     ReleaseRecentFiles();
     FreeItemArray();

@@ -10,5 +10,7 @@ namespace kv {
 void OnNewCatalogue(HWND window, WPARAM wParam, LPARAM lParam);
 void OnOpenCatalogue(HWND window, WPARAM wParam, LPARAM lParam);
 void OnOptimise(HWND window, WPARAM wParam, LPARAM lParam);
+// 40013 バックアップから復元: the list of the open catalogue's backups (backup_dialog.cpp).
+void OnRestoreBackup(HWND window, WPARAM wParam, LPARAM lParam);
 
 }  // namespace kv
