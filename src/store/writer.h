@@ -108,6 +108,9 @@ int ReadMovieInfo(CurrentRecord* out, Handle movie, int mode);
 int ReadPersonInfo(Handle person, char* buf);
 
 // --- persons, definitions, aliases ---
+// Frees a person's record and node (the placeholder has neither); the undo of a deletion goes
+// with it, since the deleted movie names its persons by handle. 0, or 1 when the record could
+// not be freed.
 int DeletePerson(Handle person);
 // Into the catalogue: the record's offset (stored in the node) or kWriteFailed. Into another
 // file (appended): 0, or 1 on a write error.

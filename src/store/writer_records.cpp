@@ -10,6 +10,9 @@ int DeletePerson(Handle person) {
     if (p->fileOffset == 0) return 0;  // the placeholder has no record
     uint32_t length = p->infoLength + p->readingLength + static_cast<uint32_t>(std::strlen(PersonName(p))) + 3;
     if (FreeRecordAt(p->fileOffset, length, kBitsPerson)) return 1;
+    // the deleted movie kept for an undo names persons by handle: it may name this one
+    Model.undoOffset = 0;
+    Model.undoLength = 0;
     UnlinkNode(&Model.personLists[SlotOfNames(p->names)], person, PersonNodeSize(p));
     return 0;
 }

@@ -192,6 +192,46 @@ TEST_F(MergeTest, AMovieThatDisagreesWithMemoryStopsTheMerge) {
     EXPECT_EQ(Staff("用心棒"), "0:黒沢明");
 }
 
+// A deleted movie's record keeps person handles for its undo; a merge frees A's node (and may
+// write nothing else that would take the undo away), so the undo must be gone afterwards, or
+// it would restore a movie naming a freed person. The same for a person renamed into a new node.
+TEST_F(MergeTest, AMergeOrRenameTakesTheUndoOfADeletionAway) {
+    struct Case {
+        const char* what;
+        bool otherMovie;  // A appears in another movie as well
+        bool rename;      // A is renamed into a new node instead of merged into B
+    } cases[] = {{"merge, A only in M", false, false}, {"merge, A has other movies", true, false},
+                 {"rename, A only in M", false, true}, {"rename, A has other movies", true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CreateCatalogue();
+        Populate();
+        Handle m = AddFilm("ﾗﾝ", "乱", {{0, a}, {2, c}}, 1985);
+        if (k.otherMovie) AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, a}, {2, c}}, 1961);
+        AddFilm("ｲｷﾙ", "生きる", {{0, b}, {1, b}}, 1952);
+        sys.QueueAnswer(kIdYes);
+        ASSERT_EQ(DeleteMovie(m), 0);
+        ASSERT_NE(Model.undoOffset, 0u);
+        if (k.rename) {
+            static const char kNames[] = "ｸﾛｻﾜｱｷﾗ\0黒沢 明";
+            Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
+            ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
+            ASSERT_EQ(RepointPerson(a, n), 0);
+            ASSERT_EQ(DeletePerson(a), 0);
+        } else {
+            ASSERT_EQ(MergePersons(a, b), 0);
+        }
+        EXPECT_EQ(Model.undoOffset, 0u);
+        EXPECT_EQ(UndoDelete(), kNull);
+        ExpectConsistent();
+        // the load finds every staff entry naming a person (no message 43)
+        size_t boxes = sys.boxes.size();
+        ASSERT_EQ(Reload(), 0);
+        EXPECT_EQ(sys.boxes.size(), boxes) << sys.Texts().back();
+        EXPECT_EQ(FindMovie("乱"), kNull);
+    }
+}
+
 TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     Handle z = AddPerson("ｻｻｷ", "佐々木");
     AddGroup({a, c});
