@@ -52,6 +52,8 @@ public:
         // groups at the next load as soon as its movies have moved)
         std::vector<std::string> groupsBetween = {};
         bool compareGroups = false;
+        // a name a definition may have in between (names handed round in a ring step aside)
+        const char* spareName = nullptr;
     };
     struct State {
         std::vector<std::string> movies;
@@ -115,7 +117,8 @@ public:
             auto found = is.definitions.find(d.first);
             auto later = will.definitions.find(d.first);
             EXPECT_TRUE(found != is.definitions.end() &&
-                        (found->second == d.second || (later != will.definitions.end() && found->second == later->second)))
+                        (found->second == d.second || (later != will.definitions.end() && found->second == later->second) ||
+                         (scenario.spareName && found->second == scenario.spareName)))
                 << what << ": definition " << d.first << " lost or changed";
         }
         if (scenario.compareGroups) {
@@ -226,6 +229,27 @@ TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
              RenameItemName(&form, "出演者");
              CommitItemNames(form);
          }},
+        {"a staff type takes over the name of another", [](PersonSafetyTest*) {
+             ItemNameForm form;
+             ChooseItemNameTarget(&form, kTargetStaffTypes);
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "演出");
+             SelectItemName(&form, 2);
+             RenameItemName(&form, "監督");
+             CommitItemNames(form);
+         }},
+        {"two detail items swap their names", [](PersonSafetyTest*) {
+             ItemNameForm form;
+             ChooseItemNameTarget(&form, kTargetMovieItems);
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "仮");
+             SelectItemName(&form, 1);
+             RenameItemName(&form, "上映時間");
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "原題");
+             CommitItemNames(form);
+         },
+         {}, false, "*1"},
         {"reorder and retype detail items", [](PersonSafetyTest*) {
              ItemNameForm form;
              ChooseItemNameTarget(&form, kTargetMovieItems);
