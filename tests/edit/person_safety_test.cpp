@@ -178,8 +178,9 @@ public:
 
 TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
     const Scenario scenarios[] = {
-        {"merge, the merged person leading its group", [](PersonSafetyTest* t) { MergePersons(t->a, t->b); }},
-        {"merge, the merged person a member", [](PersonSafetyTest* t) { MergePersons(t->c, t->d); }},
+        {"merge, the merged person leading its group", [](PersonSafetyTest* t) { MergePersons(t->a, t->b); }, {},
+         true},
+        {"merge, the merged person a member", [](PersonSafetyTest* t) { MergePersons(t->c, t->d); }, {}, true},
         {"re-point at a new node", [](PersonSafetyTest* t) {
              static const char kNames[] = "ｸﾛｻﾜ\0黒沢 明";
              Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
