@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "base/text.h"
+#include "edit/detail_items.h"
 #include "store/status.h"
 #include "store/writer.h"
 
@@ -64,6 +65,7 @@ CheckResult RenameItemName(ItemNameForm* form, const char* text) {
     if (form->selected < 0 || form->selected >= form->count || text == nullptr || text[0] == 0) return Accept();
     char name[kMaxDefinitionName + 1];
     CopyWholeChars(name, text, sizeof name);
+    if (!NameRoundTrips(name, form->target != kTargetStaffTypes)) return Refuse(8, IDC_EDITSTYPE_EDIT);
     for (int i = 0; i < form->count; ++i) {
         if (std::strcmp(form->entries[i].name, name) == 0) return Refuse(36, IDC_EDITSTYPE_EDIT);
     }

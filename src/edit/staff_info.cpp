@@ -58,7 +58,7 @@ StaffInfoCheck CheckStaffInfo(StaffInfoForm* form) {
     int keyLength = NormalizeReading(key, form->reading, sizeof key, kKeepLatinNames);
     if (keyLength <= 0) return {kStaffInfoRefused, Refuse(4, IDC_EDITSINFO_READING)};
     if (keyLength > kMaxReadingKey) return {kStaffInfoRefused, Refuse(5, IDC_EDITSINFO_READING)};
-    if (form->name[0] == 0) return {kStaffInfoRefused, Refuse(11, IDC_EDITSINFO_NAME)};
+    if (form->name[0] == 0 || !NameRoundTrips(form->name, false)) return {kStaffInfoRefused, Refuse(11, IDC_EDITSINFO_NAME)};
     DetailCheck info = CheckDetailText(form->info, &Model.personItems, IDC_EDITSINFO_INFO);
     switch (info.status) {
     case kDetailRefused: return {kStaffInfoRefused, info.verdict};
