@@ -54,7 +54,7 @@ int RelocateMovieRecord(Handle movie, const uint8_t* fixed) {
     m = At<MovieNode>(movie);
     m->fileOffset = at;
     if (CurrentHeader.lastMovieOffset == oldOffset) CurrentHeader.lastMovieOffset = at;
-    if (FreeRecordAt(oldOffset, length, kBitsMovie)) return 1;
+    if (FreeReplacedRecord(oldOffset, length, kBitsMovie)) return 1;
     // the movie stands; a failed merge only leaves neighbouring free records apart
     MergeFreeRecords();
     return 0;
@@ -177,7 +177,7 @@ int RepointAliasGroup(Handle old, Handle now) {
             uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
             if (at == kWriteFailed) return 1;
             At<AliasGroup>(group)->fileOffset = at;
-            if (FreeRecordAt(offset, length, kBitsAlias)) return 1;
+            if (FreeReplacedRecord(offset, length, kBitsAlias)) return 1;
         }
     }
     if (firstReplaced) RefileAliasGroup(group);

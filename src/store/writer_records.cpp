@@ -2,8 +2,22 @@
 #include "store/writer.h"
 
 #include "store/append.h"
+#include "store/status.h"
 
 namespace kv {
+
+int FreeReplacedRecord(uint32_t offset, uint32_t length, uint16_t kindBits) {
+    if (FreeRecordAt(offset, length, kindBits) == 0) return 0;
+    if (!(StatusWord & kStatusFatalIo)) {
+        uint8_t w[2];
+        if (ReadAt(w, 2, offset) == 0 && ReadU16(w) == kindBits + length) {
+            WriteU16(w, FreeRecordWord(length));
+            WriteAt(&Catalogue, w, 2, offset);
+        }
+        StatusWord |= kStatusFatalIo;
+    }
+    return 1;
+}
 
 int DeletePerson(Handle person) {
     PersonNode* p = At<PersonNode>(person);

@@ -110,6 +110,29 @@ TEST_F(MemoTest, ASavedMemoReplacesOnlyTheMemoOfTheRecord) {
     for (auto& t : sys.Texts()) ADD_FAILURE() << t;
 }
 
+// The new record stands and the old one cannot be freed for want of memory for its free node:
+// the old copy must still go from the file (a load would find the movie twice), and nothing more
+// may be written, since the free list no longer holds all of the file's free space.
+TEST_F(MemoTest, NoMemoryToFreeTheOldRecordLeavesNoSecondCopy) {
+    Display(first);
+    // fill the arena's blocks, so that the next node needs a new block, which is refused
+    sys.FailAlways(FileOp::Alloc);
+    while (ArenaAlloc(sizeof(FreeNode)) != kNull) {
+    }
+    sys.boxes.clear();
+    EXPECT_EQ(SaveMemo(first, "a memo longer than the old one"), kMemoFailed);
+    sys.ClearFaults();
+    EXPECT_TRUE(StatusWord & kStatusFatalIo);
+    ASSERT_EQ(Reload(), 0);
+    int copies = 0;
+    for (int s = 0; s < kSlotCount; ++s)
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+            copies += !std::strcmp(MovieTitle(At<MovieNode>(h)), "用心棒");
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(StoredMemo(FindMovie("用心棒")), "a memo longer than the old one");
+    ExpectConsistent();
+}
+
 TEST_F(MemoTest, AMemoThatDoesNotChangeIsNotWritten) {
     const char* panes[] = {"second\r\nmemo", "second\r\nmemo\r\n\r\n"};
     for (const char* pane : panes) {
