@@ -39,7 +39,9 @@ int BuildStaffMemoBlock(uint8_t* out, const StaffMemoText* memos, int rows, uint
 
 namespace {
 
-// Moves the appearance links of `movie` from one person's list to the front of another's.
+// Moves the appearance links of `movie` from one person's list to another's: beside that
+// person's own links of the movie when it has some (one movie's links stand together, which
+// re-pointing relies on), else to the front.
 void MoveLinks(Handle from, Handle to, Handle movie) {
     Handle prev = kNull;
     Handle moved = kNull, movedTail = kNull;
@@ -64,6 +66,13 @@ void MoveLinks(Handle from, Handle to, Handle movie) {
         l = next;
     }
     if (moved == kNull) return;
+    for (Handle l = At<PersonNode>(to)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+        if (At<AppearanceLink>(l)->movie == movie) {
+            At<AppearanceLink>(movedTail)->next = At<AppearanceLink>(l)->next;
+            At<AppearanceLink>(l)->next = moved;
+            return;
+        }
+    }
     At<AppearanceLink>(movedTail)->next = At<PersonNode>(to)->appearances;
     At<PersonNode>(to)->appearances = moved;
 }

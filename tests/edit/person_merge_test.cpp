@@ -232,6 +232,27 @@ TEST_F(MergeTest, AMergeOrRenameTakesTheUndoOfADeletionAway) {
     }
 }
 
+// Re-pointing takes one movie's appearance links to stand together; after a merge into a
+// person who already appears in the movie under another type they must still.
+TEST_F(MergeTest, AMovieOfBothKeepsItsLinksOfTheKeptPersonTogether) {
+    AddFilm("ｲｷﾙ", "生きる", {{0, b}}, 1952);
+    Handle m = AddFilm("ﾗﾝ", "乱", {{0, b}, {2, c}, {1, a}, {2, b}}, 1985);
+    AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{1, b}}, 1961);
+    ASSERT_EQ(MergePersons(a, b), 0);
+    EXPECT_EQ(Staff(m), "0:黒澤明 2:三船敏郎 1:黒澤明 2:黒澤明");
+    std::vector<Handle> order;
+    for (Handle l = At<PersonNode>(b)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+        Handle movie = At<AppearanceLink>(l)->movie;
+        if (order.empty() || order.back() != movie) order.push_back(movie);
+    }
+    std::vector<Handle> distinct = order;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), static_cast<long>(order.size()))
+        << "a movie's links stand apart";
+    EXPECT_EQ(order.size(), 3u);
+    ExpectReloadMatches();
+}
+
 TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     Handle z = AddPerson("ｻｻｷ", "佐々木");
     AddGroup({a, c});
