@@ -257,6 +257,7 @@ int RebuildAliasGroups(Handle a, Handle b) {
 
 int MergePersons(Handle from, Handle into) {
     if (from == kNull || into == kNull || from == into) return 1;
+    if (from == Model.placeholderPerson || into == Model.placeholderPerson) return 1;
     // A load drops from an alias group every member no movie names. So the group is rebuilt
     // around B while some movie names B: at once when B has movies of its own, else as soon as
     // A's first movie has moved; until then A's movies keep naming A, whom the old group names.

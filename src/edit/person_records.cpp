@@ -16,9 +16,16 @@ Handle FindPersonByNames(const char* names, Handle except) {
     for (Handle h = Model.personLists[SlotOfNames(names)]; h != kNull; h = At<PersonNode>(h)->next) {
         int c = CompareNames(names, At<PersonNode>(h)->names);
         if (c < 0) break;  // the list is sorted by these names
-        if (c == 0 && h != except) return h;
+        // the placeholder "?" is no person one can name
+        if (c == 0 && h != except && h != Model.placeholderPerson) return h;
     }
     return kNull;
+}
+
+Handle NewPersonNode(const char* names) {
+    Handle node = NewNamedNode(names, kPersonKind, 0, 0);
+    if (node != kNull) LinkNamed(&Model.personLists[SlotOfNames(names)], node, kPersonKind);
+    return node;
 }
 
 uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength) {

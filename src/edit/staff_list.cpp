@@ -658,7 +658,9 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
 
         char names[kStaffReadingRoom + kStaffNameRoom + 2];
         MakeNames(names, sizeof names, r->key, r->name);
-        Handle own = r->person;
+        // a row of the placeholder "?" (a person a load could not find) names a new person: the
+        // placeholder gets no record and takes over no one
+        Handle own = r->person == Model.placeholderPerson ? kNull : r->person;
         Handle person = kNull;
         // of persons with the same reading and name, the row's own is the one meant
         if (own != kNull && !(r->rowByte & kRowNameFix) && CompareNames(At<PersonNode>(own)->names, names) == 0) {
@@ -669,7 +671,7 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
         Handle* slotList = &Model.personLists[SlotOfNames(names)];
         bool created = false;
         if (person == kNull) {
-            person = InsertNamed(slotList, names, kPersonKind, 0, 0);
+            person = NewPersonNode(names);
             if (person == kNull) return 1;
             created = true;
         }

@@ -190,6 +190,29 @@ TEST_F(StaffInfoTest, TheNameOfAnotherPersonAsksAndMerges) {
     EXPECT_EQ(Groups(), "三船敏郎=黒澤明");
 }
 
+// The placeholder "?" stands for every person a load could not find: it gets no record of its
+// own, and a person given its reading and name becomes a person of that name, not the
+// placeholder.
+TEST_F(StaffInfoTest, ThePlaceholderPersonIsNeitherEditedNorMergedInto) {
+    Handle placeholder = PlaceholderPerson();
+    ASSERT_NE(placeholder, kNull);
+    StaffInfoForm f;
+    EXPECT_EQ(OpenStaffInfo(&f, placeholder), 1);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+
+    f = Edit(r, "?", "?", "");
+    StaffInfoCheck c = CheckStaffInfo(&f);
+    ASSERT_EQ(c.verdict, kStaffInfoAccepted) << c.check.message;
+    EXPECT_EQ(f.mergeInto, kNull);
+    EXPECT_TRUE(sys.boxes.empty());
+    EXPECT_EQ(CommitStaffInfo(&f), kStaffInfoStored);
+    EXPECT_NE(f.person, placeholder);
+    EXPECT_NE(+At<PersonNode>(f.person)->fileOffset, 0u);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+    EXPECT_EQ(Staff("生きる"), "0:黒澤明 2:?");
+    EXPECT_EQ(+At<PersonNode>(StaffPerson(At<MovieNode>(FindMovie("生きる")), 1)), At<PersonNode>(f.person));
+}
+
 TEST_F(StaffInfoTest, CancelAsksOnlyAfterAChange) {
     StaffInfoForm f;
     OpenStaffInfo(&f, p);

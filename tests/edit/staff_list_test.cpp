@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "edit/movie_fixture.h"
+#include "edit/person_records.h"
 
 namespace kv {
 namespace {
@@ -552,6 +553,30 @@ TEST_F(StaffListTest, TheStaffMemoBlockNumbersRowsAndPadsToEvenLength) {
             EXPECT_EQ(r.verdict.control, IDC_ADDITEM_STAFF_TYPE);
         }
     }
+}
+
+// A row of the placeholder "?" (its person's record was lost) stores a person of its own: the
+// placeholder gets no record and the other movies that name it keep naming it.
+TEST_F(StaffListTest, ARowOfThePlaceholderPersonNamesANewPerson) {
+    ASSERT_NE(Register("乱", "ラン", {{"監督", "クロサワ", "黒澤"}, {"出演", "ナカダイ", "仲代"}}), kNull);
+    ASSERT_NE(Register("椿", "ツバキ", {{"監督", "クロサワ", "黒澤"}}), kNull);
+    Handle lost = FindPerson("黒澤");
+    ASSERT_EQ(FreeRecordAt(At<PersonNode>(lost)->fileOffset, PersonRecordLength(At<PersonNode>(lost)), kBitsPerson), 0);
+    ASSERT_EQ(Reload(), 0);
+    Handle placeholder = Model.placeholderPerson;
+    ASSERT_NE(placeholder, kNull);
+    Open(FindMovie("乱"));
+    Type(IDC_ADDITEM_TITLE, "乱 RAN");
+    ASSERT_NE(OkAndStore(), kNull);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+    EXPECT_EQ(StaffPerson(At<MovieNode>(FindMovie("椿")), 0), placeholder);
+    Handle row = StaffPerson(At<MovieNode>(FindMovie("乱 RAN")), 0);
+    EXPECT_NE(row, placeholder);
+    EXPECT_NE(+At<PersonNode>(row)->fileOffset, 0u);
+    // the load finds the new person; only 椿 names a lost record still
+    ASSERT_EQ(Reload(), 0);
+    EXPECT_NE(StaffPerson(At<MovieNode>(FindMovie("乱 RAN")), 0), Model.placeholderPerson);
+    EXPECT_EQ(StaffPerson(At<MovieNode>(FindMovie("椿")), 0), Model.placeholderPerson);
 }
 
 TEST_F(StaffListTest, RowsLoadWithTheirMemosAndTypes) {
