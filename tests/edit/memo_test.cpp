@@ -90,9 +90,10 @@ TEST_F(MemoTest, ASavedMemoReplacesOnlyTheMemoOfTheRecord) {
     uint32_t others = At<MovieNode>(first)->fileOffset;
     std::string firstRecord = Record(first);
     EXPECT_EQ(SaveMemo(full, "new\tmemo\r\nline\x01two\r\n\r\n"), kMemoSaved);
+    // the displayed texts hold the stored memo at once (before anything reads the record again)
+    EXPECT_EQ(std::string(CurrentRecordArea.text + CurrentRecordArea.infoLength), "new\tmemo\r\nline two");
     EXPECT_EQ(StoredMemo(full), "new\tmemo\r\nline two");
     EXPECT_EQ(Head(full), head);
-    EXPECT_EQ(std::string(CurrentRecordArea.text + CurrentRecordArea.infoLength), "new\tmemo\r\nline two");
     EXPECT_EQ(+CurrentHeader.lastMovieOffset, +At<MovieNode>(full)->fileOffset);
     EXPECT_EQ(+CurrentHeader.lastMovieSlot, SlotOfKey(static_cast<unsigned char>(Key("ツ")[0])));
     EXPECT_EQ(Record(first), firstRecord);

@@ -253,6 +253,31 @@ TEST_F(MergeTest, AMovieOfBothKeepsItsLinksOfTheKeptPersonTogether) {
     ExpectReloadMatches();
 }
 
+// A movie whose record disagrees with memory is skipped by re-pointing and keeps naming the old
+// person: its appearance links go back to the old person, the others stay with the new.
+TEST_F(MergeTest, AMovieSkippedByRepointingGivesItsLinksBack) {
+    Handle kept = AddFilm("ｲｷﾙ", "生きる", {{0, a}, {1, a}});
+    Handle skipped = AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, a}, {2, c}});
+    uint8_t genre = 0x10;
+    ASSERT_EQ(WriteAt(&Catalogue, &genre, 1, At<MovieNode>(skipped)->fileOffset + kMovieGenreAt), 0);
+    static const char kNames[] = "ｸﾛｻﾜ\0黒沢 明";
+    Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
+    ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
+    sys.boxes.clear();
+    EXPECT_EQ(RepointPerson(a, n), 1);
+    ASSERT_EQ(sys.boxes.size(), 1u);
+    auto moviesOf = [](Handle person) {
+        std::vector<Handle> v;
+        for (Handle l = At<PersonNode>(person)->appearances; l != kNull; l = At<AppearanceLink>(l)->next)
+            v.push_back(At<AppearanceLink>(l)->movie);
+        return v;
+    };
+    EXPECT_EQ(moviesOf(a), std::vector<Handle>{skipped});
+    EXPECT_EQ(moviesOf(n), (std::vector<Handle>{kept, kept}));
+    EXPECT_EQ(Staff(skipped), "0:黒沢明 2:三船敏郎");
+    EXPECT_EQ(Staff(kept), "0:黒沢 明 1:黒沢 明");
+}
+
 TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     Handle z = AddPerson("ｻｻｷ", "佐々木");
     AddGroup({a, c});

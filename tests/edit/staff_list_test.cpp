@@ -270,7 +270,11 @@ TEST_F(StaffListTest, AnEditedNameIsAskedAboutAndFixedForEveryRowOfThePerson) {
     EXPECT_EQ(ApplyStaffFields(d.get()).verdict.message, 0);
     EXPECT_EQ(sys.nameChangeQuestions.size(), 2u);
     EXPECT_EQ(Rows()[1], "黒澤|ｸﾛｻﾜ|出演|生年：1910|二役");
+    uint32_t oldRecord = At<PersonNode>(FindPerson("黒沢"))->fileOffset;
     ASSERT_NE(OkAndStore(), kNull);
+    // the old person goes at once, its record with it (a load would only drop it as unused)
+    EXPECT_EQ(FindPerson("黒沢"), kNull);
+    EXPECT_EQ(RecordKindOf(ReadU16(FileBytes().data() + oldRecord)), kKindFree);
 
     // the person is registered under the new name for every movie; the old person is gone
     ASSERT_EQ(Reload(), 0);
