@@ -96,6 +96,27 @@ TEST_F(MovieCommandsTest, AChangedTitleMovesTheMovieToItsNewSlot) {
     EXPECT_EQ(At<PersonNode>(StaffPerson(At<MovieNode>(moved), 0))->appearances != kNull, true);
 }
 
+// The first write of an OK fails (a new staff type's record): the type goes from memory again
+// and nothing more is written, neither the person nor the movie.
+TEST_F(MovieCommandsTest, AFailedStaffTypeWriteEndsTheOk) {
+    ASSERT_NE(Register("題", "ダイ", {{"監督", "クロサワ", "黒澤"}}), kNull);
+    Open();
+    Type(IDC_ADDITEM_TITLE, "乱");
+    Type(IDC_ADDITEM_READING, "ラン");
+    ASSERT_EQ(AddStaff("撮影", "ミヤガワ", "宮川").verdict.message, 0);
+    std::string file = FileBytes();
+    int writes = sys.calls[FileOp::Write];
+    sys.FailNth(FileOp::Write, 1, kErrWriteFault, "cat.dat");
+    sys.QueueAnswer(kIdOk);
+    MovieOkResult r = Ok();
+    EXPECT_EQ(r.outcome, kOkFailed);
+    EXPECT_EQ(sys.calls[FileOp::Write] - writes, 1);
+    EXPECT_EQ(FindName(Model.staffTypes, "撮影"), kNull);
+    EXPECT_EQ(FindPerson("宮川"), kNull);
+    EXPECT_EQ(FileBytes(), file);
+    EXPECT_TRUE(StatusWord & kStatusFatalIo);
+}
+
 TEST_F(MovieCommandsTest, AChangeThatMetAnIoErrorEndsTheProgram) {
     Handle h = Register("題", "ダイ");
     Open(h);
