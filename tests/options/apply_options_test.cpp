@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "options/apply_options.h"
+#include "store/catalogue_picture.h"
 #include "store/commands.h"
 #include "store/loader.h"
 #include "store/store_fixture.h"
@@ -443,12 +444,14 @@ TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
         SCOPED_TRACE(freeSpace ? "into free space" : "at the end");
         prepare(freeSpace);
         const std::string oldHeader = HeaderBytes(CurrentHeader);
+        const CataloguePicture before = PictureCatalogue();
         int start = sys.changes;
         apply();
         const int total = sys.changes - start;  // the last change is the header's write
         ASSERT_FALSE(StatusWord & kStatusFatalIo);
         Reload();
         const std::string newHeader = HeaderBytes(CurrentHeader);
+        const CataloguePicture after = PictureCatalogue();
         ASSERT_NE(newHeader, oldHeader);
         ASSERT_EQ(ModelFolder(), Path("new"));
 
@@ -471,6 +474,8 @@ TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
             }
             std::string folder = ModelFolder();
             EXPECT_TRUE(folder == Path("old") || folder == Path("new")) << folder;
+            // and the rest of the catalogue: every movie, definition, font and setting
+            ExpectPictureBetween("", before, after, PictureCatalogue());
             ExpectConsistent();
         };
         for (int n = 0;; ++n) {
