@@ -10,6 +10,7 @@
 #include "index/dates.h"
 #include "platform/platform.h"
 #include "store/file.h"
+#include "store/loader.h"
 #include "store/writer.h"
 
 namespace kv {
@@ -127,6 +128,16 @@ bool IsDateValue(const char* value, int length) {
     return length > 0 && ParseDate(value) > 0;
 }
 
+bool NameRoundTrips(const char* name, bool detailItem) {
+    size_t n = std::strlen(name);
+    if (CheckText(name, static_cast<uint32_t>(n) + 1, 0)) return false;
+    if (!detailItem) return true;
+    for (const char* p = name; *p; p += CharLength(p)) {
+        if (*p == ':' || (static_cast<unsigned char>(p[0]) == 0x81 && static_cast<unsigned char>(p[1]) == 0x46)) return false;
+    }
+    return true;
+}
+
 DetailCheck CheckDetailText(char* text, DefinitionTable* table, int control) {
     DetailCheck result{kDetailAccepted, 0, Accept()};
     char* out = text;
@@ -146,6 +157,11 @@ DetailCheck CheckDetailText(char* text, DefinitionTable* table, int control) {
         if (l.nameLength > 0) {
             char name[kMaxDefinitionName + 1];
             CopyName(l, name);
+            if (!NameRoundTrips(name, true)) {
+                result.status = kDetailRefused;
+                result.verdict = Refuse(9, control, lineNumber);
+                return result;
+            }
             int r;
             Handle node = InsertDefinition(table, name, 0xFF00, &r);  // at the end, no code
             if (node == kNull) {

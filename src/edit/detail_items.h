@@ -34,6 +34,13 @@ struct DetailLine {
 // value[valueLength] is always a byte of 0x20 or below.
 bool SplitDetailLine(const char* p, DetailLine* line);
 
+// Whether a name typed into a dialog (a title, a person's name, a genre, a staff type, a
+// detail item) comes back from the file as it was typed: every byte is a printable character
+// or part of a double-byte pair, as forced reading requires (a control byte would also be taken
+// for an item code or a line break), and a detail-item name holds no colon, ASCII or
+// full-width, since a box line is split at its first one.
+bool NameRoundTrips(const char* name, bool detailItem);
+
 // The attribute of a detail item's code byte (bits 5 and 6; 0x20 counts as text).
 inline uint8_t ItemAttribute(uint8_t code) {
     uint8_t a = code & kAttributeMask;

@@ -1,4 +1,5 @@
 // The genre tree's items, renaming, reordering and filing movies by genre.
+#include "edit/detail_items.h"
 #include "edit/genre_tree.h"
 
 #include <cstdio>
@@ -147,7 +148,7 @@ const char* GenreItemName(uint32_t value) {
 
 RenameResult RenameGenre(uint32_t value, const char* text) {
     if (!CanRenameGenreItem(value) || text == nullptr || text[0] == 0) return kRenameCancelled;
-    if (std::strlen(text) > static_cast<size_t>(kMaxDefinitionName)) {
+    if (std::strlen(text) > static_cast<size_t>(kMaxDefinitionName) || !NameRoundTrips(text, false)) {
         ShowMessage(8);
         return kRenameRefused;
     }

@@ -1,10 +1,12 @@
 // Item-name editing: the form of `EDITSTYPE` and the commit that rebuilds a definition table.
 #include "edit/item_names.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "base/messages.h"
 #include "base/text.h"
+#include "edit/detail_items.h"
 #include "store/status.h"
 #include "store/writer.h"
 
@@ -63,6 +65,7 @@ CheckResult RenameItemName(ItemNameForm* form, const char* text) {
     if (form->selected < 0 || form->selected >= form->count || text == nullptr || text[0] == 0) return Accept();
     char name[kMaxDefinitionName + 1];
     CopyWholeChars(name, text, sizeof name);
+    if (!NameRoundTrips(name, form->target != kTargetStaffTypes)) return Refuse(8, IDC_EDITSTYPE_EDIT);
     for (int i = 0; i < form->count; ++i) {
         if (std::strcmp(form->entries[i].name, name) == 0) return Refuse(36, IDC_EDITSTYPE_EDIT);
     }
@@ -117,6 +120,96 @@ void Rejoin(DefinitionTable* table, Handle oldChain, Handle rebuilt) {
     table->head = oldChain;
 }
 
+// The node of the table with this code (under the table's mask) and the one before it.
+Handle NodeOfCode(const DefinitionTable* table, uint8_t code, Handle* prevOut) {
+    Handle prev = kNull;
+    for (Handle h = table->head; h != kNull; prev = h, h = At<DefinitionNode>(h)->next) {
+        if (((At<DefinitionNode>(h)->code ^ code) & table->codeMask) == 0) {
+            if (prevOut) *prevOut = prev;
+            return h;
+        }
+    }
+    return kNull;
+}
+
+bool TableHoldsName(const DefinitionTable* table, const char* name) {
+    for (Handle h = table->head; h != kNull; h = At<DefinitionNode>(h)->next) {
+        if (std::strcmp(At<DefinitionNode>(h)->name, name) == 0) return true;
+    }
+    return false;
+}
+
+// Gives the definition of `code` a new name, code and order: the new record is written before
+// the old one is freed (a stop between leaves two records of one code, of which the load keeps
+// one), and the new node takes the old one's place in the table. 0, or 1 on a failure.
+int RenameDefinition(DefinitionTable* table, uint8_t code, const char* name, uint8_t order) {
+    Handle prev = kNull;
+    Handle node = NodeOfCode(table, code, &prev);
+    if (node == kNull) return 1;
+    Handle renamed = NewDefinitionNode(name);
+    if (renamed == kNull) return 1;
+    DefinitionNode* n = At<DefinitionNode>(renamed);
+    n->code = code;
+    n->order = order;
+    if (At<DefinitionNode>(node)->fileOffset != 0 &&
+        WriteDefinition(&Catalogue, renamed, kBitsStaffOrItem) == kWriteFailed) {
+        ArenaFree(renamed, sizeof(DefinitionNode));
+        return 1;
+    }
+    At<DefinitionNode>(renamed)->next = At<DefinitionNode>(node)->next;
+    if (prev == kNull) {
+        table->head = renamed;
+    } else {
+        At<DefinitionNode>(prev)->next = renamed;
+    }
+    DeleteDefinition(node, kBitsStaffOrItem);
+    return (StatusWord & kStatusFatalIo) ? 1 : 0;
+}
+
+// The renames of a commit, in an order in which no name stands on file under two codes at once
+// (the load would keep one and drop the other code, and every movie using it would show "?"): a
+// name is written only once the code that held it has given it up, and names handed round in a
+// ring go through a temporary name first. 0, or 1 on a failure (the table is a valid list).
+int RenameInSafeOrder(const ItemNameForm& form, DefinitionTable* table, ItemNameCommit* r) {
+    bool pending[kMaxItemNames] = {};
+    int left = 0;
+    for (int i = 0; i < form.count; ++i) {
+        Handle node = NodeOfCode(table, form.entries[i].code, nullptr);
+        if (node == kNull || form.entries[i].name[0] == 0) return 0;  // the commit reports it
+        if (std::strcmp(At<DefinitionNode>(node)->name, form.entries[i].name) != 0) {
+            pending[i] = true;
+            ++left;
+        }
+    }
+    while (left > 0) {
+        bool moved = false;
+        for (int i = 0; i < form.count; ++i) {
+            if (!pending[i] || TableHoldsName(table, form.entries[i].name)) continue;
+            const DefinitionNode* d = At<DefinitionNode>(NodeOfCode(table, form.entries[i].code, nullptr));
+            r->orderWritten |= d->code != form.entries[i].code || d->order != i;
+            r->nameWritten = true;
+            if (RenameDefinition(table, form.entries[i].code, form.entries[i].name, static_cast<uint8_t>(i))) return 1;
+            pending[i] = false;
+            --left;
+            moved = true;
+        }
+        if (moved) continue;
+        // a ring: the first pending name steps aside under a name no one holds or wants
+        int i = 0;
+        while (!pending[i]) ++i;
+        char spare[kMaxDefinitionName + 1];
+        for (int n = 1;; ++n) {
+            std::snprintf(spare, sizeof spare, "*%d", n);
+            bool wanted = TableHoldsName(table, spare);
+            for (int k = 0; k < form.count && !wanted; ++k) wanted = std::strcmp(form.entries[k].name, spare) == 0;
+            if (!wanted) break;
+        }
+        const DefinitionNode* d = At<DefinitionNode>(NodeOfCode(table, form.entries[i].code, nullptr));
+        if (RenameDefinition(table, d->code, spare, d->order)) return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 ItemNameCommit CommitItemNames(const ItemNameForm& form) {
@@ -125,6 +218,10 @@ ItemNameCommit CommitItemNames(const ItemNameForm& form) {
     StatusWord |= kStatusItemNamesChanged;
     DefinitionTable* table = ItemNameTable(form.target);
     const uint16_t kind = kBitsStaffOrItem;
+    if (RenameInSafeOrder(form, table, &r)) {
+        r.result = 1;
+        return r;
+    }
     Handle oldChain = table->head;
     Handle rebuilt = kNull;
     table->head = kNull;

@@ -5,7 +5,10 @@
 //
 // A renamed definition's new record is written before the old one is freed: a stop in between
 // leaves two records of one code, of which the load keeps the first (reporting the other with
-// message 42), never none. Order and attribute changes rewrite the two code bytes in place.
+// message 42), never none. A name taken over from another code is written only once that code
+// has its new name, and names handed round in a ring pass through a spare name ("*1"), so no
+// name ever stands under two codes. Order and attribute changes rewrite the two code bytes in
+// place.
 #pragma once
 
 #include <cstdint>

@@ -44,7 +44,7 @@ int ReplaceMovieRecord(Handle movie) {
     m->recordLength = static_cast<uint16_t>(length);
     CurrentHeader.lastMovieOffset = at;
     CurrentHeader.lastMovieSlot = static_cast<uint8_t>(SlotOfNames(m->names));
-    if (FreeRecordAt(oldOffset, oldLength, kBitsMovie)) return 1;
+    if (FreeReplacedRecord(oldOffset, oldLength, kBitsMovie)) return 1;
     // the movie is stored; a failed merge only leaves neighbouring free records apart
     MergeFreeRecords();
     return 0;

@@ -1,5 +1,6 @@
 // The movie dialog's form: opening, focus rules, the OK path with its checks, the commit of
 // new names and the record image, Cancel and closing.
+#include "edit/detail_items.h"
 #include "edit/movie_form.h"
 
 #include <cstdio>
@@ -444,7 +445,7 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     if (keyLength <= 0) return Refused(4, IDC_ADDITEM_READING);
     if (keyLength >= 255) return Refused(5, IDC_ADDITEM_READING);
     b.namesLength = static_cast<uint32_t>(keyLength + 1 + titleLength + 1);
-    if (titleLength == 0 || b.namesLength >= 512) return Refused(3, IDC_ADDITEM_TITLE);
+    if (titleLength == 0 || b.namesLength >= 512 || !NameRoundTrips(b.title, false)) return Refused(3, IDC_ADDITEM_TITLE);
     if (TitleTaken(b.key, b.title, d->movie) && ShowMessage(25) != ReplyAccept) return Refused(0, IDC_ADDITEM_TITLE);
 
     // viewing date
@@ -510,7 +511,8 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     ReadGenre(b.genreName[1], f.genre2);
     const int genreControls[2] = {IDC_ADDITEM_GENRE1, IDC_ADDITEM_GENRE2};
     for (int level = 0; level < 2; ++level) {
-        if (std::strlen(b.genreName[level]) > static_cast<size_t>(kMaxDefinitionName))
+        if (std::strlen(b.genreName[level]) > static_cast<size_t>(kMaxDefinitionName) ||
+            !NameRoundTrips(b.genreName[level], false))
             return Refused(8, genreControls[level]);
     }
     int numbers[2] = {0, 0};

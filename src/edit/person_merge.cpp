@@ -40,7 +40,9 @@ int BuildStaffMemoBlock(uint8_t* out, const StaffMemoText* memos, int rows, uint
 
 namespace {
 
-// Moves the appearance links of `movie` from one person's list to the front of another's.
+// Moves the appearance links of `movie` from one person's list to another's: beside that
+// person's own links of the movie when it has some (one movie's links stand together, which
+// re-pointing relies on), else to the front.
 void MoveLinks(Handle from, Handle to, Handle movie) {
     Handle prev = kNull;
     Handle moved = kNull, movedTail = kNull;
@@ -65,6 +67,13 @@ void MoveLinks(Handle from, Handle to, Handle movie) {
         l = next;
     }
     if (moved == kNull) return;
+    for (Handle l = At<PersonNode>(to)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+        if (At<AppearanceLink>(l)->movie == movie) {
+            At<AppearanceLink>(movedTail)->next = At<AppearanceLink>(l)->next;
+            At<AppearanceLink>(l)->next = moved;
+            return;
+        }
+    }
     At<AppearanceLink>(movedTail)->next = At<PersonNode>(to)->appearances;
     At<PersonNode>(to)->appearances = moved;
 }
@@ -124,10 +133,18 @@ Handle RebuildWithout(Handle movie, const bool* marked, Handle from, Handle into
     return RewriteMovie(movie);
 }
 
-// Moves every movie of `from` to `into`. 0 or 1.
-int MoveMovies(Handle from, Handle into) {
+int RebuildAliasGroups(Handle a, Handle b);
+
+// Moves every movie of `from` to `into`; with `regroup`, the alias group of `from` is rebuilt
+// around `into` once the first movie names it. 0 or 1.
+int MoveMovies(Handle from, Handle into, bool regroup) {
     static uint8_t fixed[kMovieHeadSize + kStaffEntrySize * kMaxStaff];
-    while (At<PersonNode>(from)->appearances != kNull) {
+    for (;;) {
+        if (regroup && At<PersonNode>(into)->appearances != kNull) {
+            regroup = false;
+            if (RebuildAliasGroups(from, into)) return 1;
+        }
+        if (At<PersonNode>(from)->appearances == kNull) break;
         Handle movie = At<AppearanceLink>(At<PersonNode>(from)->appearances)->movie;
         if (ReadMovieFixedPart(fixed, movie, from) < 0) return 1;
         MovieNode* m = At<MovieNode>(movie);
@@ -224,7 +241,10 @@ int RebuildAliasGroups(Handle a, Handle b) {
             return 1;
         }
         uint32_t length = BuildAliasRecord(group, false);
-        uint32_t offset = WriteRecordAt(SmallRecordBuffer, length, kPlaceChoose);
+        // Two groups made one: until both old records are freed, the file holds the union and
+        // an old group sharing members with it, and a load keeps of such records the one
+        // nearest the end of the file (it resolves them from there). The union goes after both.
+        uint32_t offset = WriteRecordAt(SmallRecordBuffer, length, dissolve[1] != kNull ? kPlaceEnd : kPlaceChoose);
         if (offset == kWriteFailed) return 1;
         At<AliasGroup>(group)->fileOffset = offset;
     }
@@ -238,10 +258,16 @@ int RebuildAliasGroups(Handle a, Handle b) {
 
 int MergePersons(Handle from, Handle into) {
     if (from == kNull || into == kNull || from == into) return 1;
+    if (from == Model.placeholderPerson || into == Model.placeholderPerson) return 1;
     // a merge is not undone by the program: the file as it was is kept first
     BackupOpenCatalogue(BackupReason::kBackupPersonMerge);
-    if (MoveMovies(from, into)) return 1;
-    if (RebuildAliasGroups(from, into)) return 1;
+    // A load drops from an alias group every member no movie names. So the group is rebuilt
+    // around B while some movie names B: at once when B has movies of its own, else as soon as
+    // A's first movie has moved; until then A's movies keep naming A, whom the old group names.
+    bool named = At<PersonNode>(into)->appearances != kNull;
+    if (named && RebuildAliasGroups(from, into)) return 1;
+    if (MoveMovies(from, into, !named)) return 1;
+    if (!named && At<PersonNode>(into)->appearances == kNull && RebuildAliasGroups(from, into)) return 1;
     if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(from, into);
     return DeletePerson(from);
 }

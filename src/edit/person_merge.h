@@ -13,8 +13,9 @@ namespace kv {
 // Merges person `from` (A) into person `into` (B). For each movie of A: when some staff type
 // of A's entries also names B, those entries of A go and the record is rebuilt (`RewriteMovie`,
 // announced through PersonEditNotify.movieReplaced); otherwise A's entries are patched in place
-// to name B. Then A's alias group is rebuilt around B, the staff movie list is told that B
-// replaces A, and A is deleted. 0 on success; 1 when a read, a write, a check of a record
+// to name B. A's alias group is rebuilt around B first (when B has no movie, as soon as A's
+// first movie names B), so that at a stop it names persons that movies name; then the staff
+// movie list is told that B replaces A, and A is deleted. 0 on success; 1 when a read, a write, a check of a record
 // against memory (message 46) or memory itself failed, which stops the merge where it is
 // (every record on file stays whole, in its old or its new form).
 int MergePersons(Handle from, Handle into);

@@ -16,9 +16,16 @@ Handle FindPersonByNames(const char* names, Handle except) {
     for (Handle h = Model.personLists[SlotOfNames(names)]; h != kNull; h = At<PersonNode>(h)->next) {
         int c = CompareNames(names, At<PersonNode>(h)->names);
         if (c < 0) break;  // the list is sorted by these names
-        if (c == 0 && h != except) return h;
+        // the placeholder "?" is no person one can name
+        if (c == 0 && h != except && h != Model.placeholderPerson) return h;
     }
     return kNull;
+}
+
+Handle NewPersonNode(const char* names) {
+    Handle node = NewNamedNode(names, kPersonKind, 0, 0);
+    if (node != kNull) LinkNamed(&Model.personLists[SlotOfNames(names)], node, kPersonKind);
+    return node;
 }
 
 uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength) {
@@ -54,7 +61,7 @@ int RelocateMovieRecord(Handle movie, const uint8_t* fixed) {
     m = At<MovieNode>(movie);
     m->fileOffset = at;
     if (CurrentHeader.lastMovieOffset == oldOffset) CurrentHeader.lastMovieOffset = at;
-    if (FreeRecordAt(oldOffset, length, kBitsMovie)) return 1;
+    if (FreeReplacedRecord(oldOffset, length, kBitsMovie)) return 1;
     // the movie stands; a failed merge only leaves neighbouring free records apart
     MergeFreeRecords();
     return 0;
@@ -177,7 +184,7 @@ int RepointAliasGroup(Handle old, Handle now) {
             uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
             if (at == kWriteFailed) return 1;
             At<AliasGroup>(group)->fileOffset = at;
-            if (FreeRecordAt(offset, length, kBitsAlias)) return 1;
+            if (FreeReplacedRecord(offset, length, kBitsAlias)) return 1;
         }
     }
     if (firstReplaced) RefileAliasGroup(group);

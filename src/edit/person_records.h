@@ -32,8 +32,12 @@ struct PersonEditNotifications {
 extern PersonEditNotifications PersonEditNotify;
 
 // The first person of the slot lists whose reading and name are `names` (reading NUL name NUL),
-// other than `except`; kNull when none.
+// other than `except` and the placeholder "?"; kNull when none.
 Handle FindPersonByNames(const char* names, Handle except);
+
+// A new person node of these names (reading NUL name NUL) without a record, linked after its
+// equals: never an existing node, the placeholder "?" included. kNull when memory ran out.
+Handle NewPersonNode(const char* names);
 
 // Writes a new PersonRecord for the node (its names and the encoded personal information) at a
 // place the store chooses. On success the node's file offset and information length become the

@@ -28,7 +28,8 @@ void CutTrailingBlanks(char* s) {
 
 int OpenStaffInfo(StaffInfoForm* form, Handle person) {
     *form = StaffInfoForm();
-    if (person == kNull) return 1;
+    // the placeholder stands for every person a load could not find: it is no one to edit
+    if (person == kNull || person == Model.placeholderPerson) return 1;
     form->person = person;
     const PersonNode* p = At<PersonNode>(person);
     DisplayKey(form->reading, PersonReading(p), sizeof form->reading);
@@ -58,7 +59,7 @@ StaffInfoCheck CheckStaffInfo(StaffInfoForm* form) {
     int keyLength = NormalizeReading(key, form->reading, sizeof key, kKeepLatinNames);
     if (keyLength <= 0) return {kStaffInfoRefused, Refuse(4, IDC_EDITSINFO_READING)};
     if (keyLength > kMaxReadingKey) return {kStaffInfoRefused, Refuse(5, IDC_EDITSINFO_READING)};
-    if (form->name[0] == 0) return {kStaffInfoRefused, Refuse(11, IDC_EDITSINFO_NAME)};
+    if (form->name[0] == 0 || !NameRoundTrips(form->name, false)) return {kStaffInfoRefused, Refuse(11, IDC_EDITSINFO_NAME)};
     DetailCheck info = CheckDetailText(form->info, &Model.personItems, IDC_EDITSINFO_INFO);
     switch (info.status) {
     case kDetailRefused: return {kStaffInfoRefused, info.verdict};
@@ -113,7 +114,7 @@ StaffInfoOutcome CommitStaffInfo(StaffInfoForm* form) {
     }
     // new names: a new person in its slot takes over everything of the old one
     Handle* list = &Model.personLists[SlotOfNames(form->names)];
-    Handle now = InsertNamed(list, form->names, kPersonKind, 0, 0);
+    Handle now = NewPersonNode(form->names);
     if (now == kNull) return kStaffInfoFailed;
     if (WritePersonRecord(now, encoded, infoLength) == kWriteFailed) {
         UnlinkNode(list, now, PersonNodeSize(At<PersonNode>(now)));

@@ -33,7 +33,7 @@ struct StaffInfoForm {
 // Opening: the reading as displayed, the name, and the personal information as box text (its
 // lines with template lines for the person items it lacks; an empty one gets a template line
 // per item and a final "："). 0, or 1 when the information could not be read (the command ends).
-// Nothing happens for no person (1).
+// Nothing happens for no person or the placeholder person "?" (1).
 int OpenStaffInfo(StaffInfoForm* form, Handle person);
 
 // A text changed.

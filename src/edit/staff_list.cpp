@@ -1,5 +1,6 @@
 // The staff area of the movie dialog: rows, their loading, the apply, clear, delete and move
 // operations, the staff memo block and the commit of the rows.
+#include "edit/detail_items.h"
 #include "edit/staff_list.h"
 
 #include <cstring>
@@ -290,7 +291,9 @@ StaffOutcome ApplyStaffFields(MovieDialog* d) {
     if (keyLength <= 0) return Message(4, IDC_ADDITEM_STAFF_READING);
     if (keyLength > 254) return Message(5, IDC_ADDITEM_STAFF_READING);
     DisplayKey(e.reading, e.key, sizeof e.reading);
-    if (std::strlen(e.type) > static_cast<size_t>(kMaxDefinitionName)) return Message(8, IDC_ADDITEM_STAFF_TYPE);
+    if (std::strlen(e.type) > static_cast<size_t>(kMaxDefinitionName) || !NameRoundTrips(e.type, false))
+        return Message(8, IDC_ADDITEM_STAFF_TYPE);
+    if (!NameRoundTrips(e.name, false)) return Message(11, IDC_ADDITEM_STAFF_NAME);
 
     char names[kStaffReadingRoom + kStaffNameRoom + 2];
     MakeNames(names, sizeof names, e.key, e.name);
@@ -655,7 +658,9 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
 
         char names[kStaffReadingRoom + kStaffNameRoom + 2];
         MakeNames(names, sizeof names, r->key, r->name);
-        Handle own = r->person;
+        // a row of the placeholder "?" (a person a load could not find) names a new person: the
+        // placeholder gets no record and takes over no one
+        Handle own = r->person == Model.placeholderPerson ? kNull : r->person;
         Handle person = kNull;
         // of persons with the same reading and name, the row's own is the one meant
         if (own != kNull && !(r->rowByte & kRowNameFix) && CompareNames(At<PersonNode>(own)->names, names) == 0) {
@@ -666,7 +671,7 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
         Handle* slotList = &Model.personLists[SlotOfNames(names)];
         bool created = false;
         if (person == kNull) {
-            person = InsertNamed(slotList, names, kPersonKind, 0, 0);
+            person = NewPersonNode(names);
             if (person == kNull) return 1;
             created = true;
         }

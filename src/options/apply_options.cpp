@@ -42,8 +42,9 @@ int FontIdFor(const char* face) {
     return id;
 }
 
-// Replaces the image folder record: the new record first, then the old one freed, so that a
-// stop in between leaves both (the load takes the last one it meets), never neither. An empty
+// Replaces the image folder record: the new record first, after the old one in the file, then
+// the old one freed, so that a stop in between leaves both (the load takes the last one it
+// meets and frees the other), never neither. An empty
 // folder only frees the old record. False when the new folder could not be stored (the old
 // one stays).
 bool StoreImageFolder(const char* folder) {
@@ -58,7 +59,7 @@ bool StoreImageFolder(const char* folder) {
         std::memcpy(ArenaPtr(copy), folder, copyLength);
         uint8_t record[kMaxSettingRecord];
         uint32_t length = BuildSettingRecord(record, kSettingImageFolder, 0, folder);
-        at = WriteRecordAt(record, length, kPlaceChoose);
+        at = WriteRecordAt(record, length, oldOffset ? kPlaceEnd : kPlaceChoose);
         if (at == kWriteFailed) {
             ArenaFree(copy, copyLength);
             return false;

@@ -54,6 +54,13 @@ std::vector<Handle> g_pendingMovies[kSlotCount];
 std::vector<Handle> g_pendingPersons[kSlotCount];
 // Alias groups waiting for their members, the newest first.
 Handle g_pendingAliases = kNull;
+// Image folder records met before the last one (a stop between writing a new one and freeing
+// the old one leaves two): freed after the walk.
+struct StrayRecord {
+    uint32_t offset, length;
+};
+StrayRecord g_strayFolders[8];
+int g_strayFolderCount = 0;
 // The last node of the free record list: records are read in file order, so a free record
 // can only join the one before it, and new ones go at the end.
 Handle g_lastFree = kNull;
@@ -264,6 +271,7 @@ void DropPendingNodes() {
     }
     g_pendingAliases = kNull;
     g_lastFree = kNull;
+    g_strayFolderCount = 0;
 }
 
 int Invalid() { return InRecovery() ? 0 : -1; }
@@ -407,7 +415,12 @@ int ReadSetting(uint32_t offset, uint32_t length) {
         Handle copy = ArenaAlloc(textLength + 1);
         if (copy == kNull) return -2;
         std::memcpy(ArenaPtr(copy), text, textLength + 1);
-        if (Model.imageFolder != kNull) ArenaFree(Model.imageFolder, Model.imageFolderLength);
+        if (Model.imageFolder != kNull) {
+            // the record written last stands after the one it replaces
+            ArenaFree(Model.imageFolder, Model.imageFolderLength);
+            if (Model.imageFolderOffset && g_strayFolderCount < 8)
+                g_strayFolders[g_strayFolderCount++] = {Model.imageFolderOffset, Model.imageFolderLength + 3};
+        }
         Model.imageFolder = copy;
         Model.imageFolderLength = textLength + 1;
         Model.imageFolderOffset = offset;
@@ -850,6 +863,13 @@ int ResolveReferences() {
             }
         }
     }
+    // the image folder records a stop left behind the one taken, without a report
+    if (!InRecovery()) {
+        for (int i = 0; i < g_strayFolderCount; ++i) {
+            if (FreeRecordAt(g_strayFolders[i].offset, g_strayFolders[i].length, kBitsSetting)) return 1;
+        }
+    }
+    g_strayFolderCount = 0;
     // alias groups, in the order of the pending list
     bool readFailed = false;
     for (Handle g = g_pendingAliases; g != kNull;) {

@@ -107,7 +107,16 @@ int ReadMovieInfo(CurrentRecord* out, Handle movie, int mode);
 // The personal information into buf (NUL-terminated); its length, or -1 on a read error.
 int ReadPersonInfo(Handle person, char* buf);
 
+// Frees the old copy of a record whose new copy stands elsewhere. When its free node cannot be
+// had (memory ran out) the old copy is marked free on file all the same, since a load would
+// otherwise find the record twice, and the `fatal I/O flag` is set: the free list no longer
+// holds all of the file's free space. 0, or 1 with the flag set.
+int FreeReplacedRecord(uint32_t offset, uint32_t length, uint16_t kindBits);
+
 // --- persons, definitions, aliases ---
+// Frees a person's record and node (the placeholder has neither); the undo of a deletion goes
+// with it, since the deleted movie names its persons by handle. 0, or 1 when the record could
+// not be freed.
 int DeletePerson(Handle person);
 // Into the catalogue: the record's offset (stored in the node) or kWriteFailed. Into another
 // file (appended): 0, or 1 on a write error.

@@ -2,14 +2,31 @@
 #include "store/writer.h"
 
 #include "store/append.h"
+#include "store/status.h"
 
 namespace kv {
+
+int FreeReplacedRecord(uint32_t offset, uint32_t length, uint16_t kindBits) {
+    if (FreeRecordAt(offset, length, kindBits) == 0) return 0;
+    if (!(StatusWord & kStatusFatalIo)) {
+        uint8_t w[2];
+        if (ReadAt(w, 2, offset) == 0 && ReadU16(w) == kindBits + length) {
+            WriteU16(w, FreeRecordWord(length));
+            WriteAt(&Catalogue, w, 2, offset);
+        }
+        StatusWord |= kStatusFatalIo;
+    }
+    return 1;
+}
 
 int DeletePerson(Handle person) {
     PersonNode* p = At<PersonNode>(person);
     if (p->fileOffset == 0) return 0;  // the placeholder has no record
     uint32_t length = p->infoLength + p->readingLength + static_cast<uint32_t>(std::strlen(PersonName(p))) + 3;
     if (FreeRecordAt(p->fileOffset, length, kBitsPerson)) return 1;
+    // the deleted movie kept for an undo names persons by handle: it may name this one
+    Model.undoOffset = 0;
+    Model.undoLength = 0;
     UnlinkNode(&Model.personLists[SlotOfNames(p->names)], person, PersonNodeSize(p));
     return 0;
 }

@@ -5,6 +5,7 @@
 // the file exactly as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -12,6 +13,7 @@
 #include "edit/detail_items.h"
 #include "edit/edit_fixture.h"
 #include "edit/memo.h"
+#include "store/catalogue_picture.h"
 #include "support/reading_key.h"
 
 namespace kv {
@@ -79,6 +81,9 @@ public:
         }
     }
 
+    // The whole catalogue as a load of the file gives it, before the operation and after it.
+    CataloguePicture pictureBefore, pictureAfter;
+
     void Check(const std::string& what, const Scenario& s, const std::string& fileBefore,
                const std::map<uint32_t, std::string>& before, const std::map<uint32_t, std::string>& after,
                bool firstWriteFailed, bool doneDespiteFailure) {
@@ -125,9 +130,28 @@ public:
             EXPECT_EQ(MemosOf(o.first), std::set<std::string>{o.second}) << what << ": " << o.first;
         }
         EXPECT_EQ(FindMovie("隠し砦") == kNull, s.freeSpace) << what;
+        // and everything else: every text, memo, detail item, group, definition, setting
+        ExpectPictureBetween(what, pictureBefore, pictureAfter, PictureCatalogue());
     }
 
+    // A torn write that extended the file left a part of a record at its end, which no order of
+    // writes can prevent (forced reading finds every record before it): the file is cut there.
+    void CutTornTail() {
+        uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+        bool torn = sys.tornBytes != 0;
+        sys.ClearFaults();
+        if (torn && FileBytes().size() > sizeAtTear) {
+            CloseFile(&Catalogue);
+            std::filesystem::resize_file(path, sizeAtTear);
+            ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        }
+    }
+    int tornWrites = 0;
+
     void Exercise(const Scenario& s) {
+        Prepare(s);
+        ASSERT_EQ(Reload(), 0);
+        pictureBefore = PictureCatalogue();
         Prepare(s);
         std::string fileBefore = FileBytes();
         std::map<uint32_t, std::string> before = Kept(Records());
@@ -135,6 +159,8 @@ public:
         ExpectConsistent();
         std::map<uint32_t, std::string> after = Kept(Records());
         ASSERT_NE(before, after) << s.name << " changed nothing";
+        ASSERT_EQ(Reload(), 0);
+        pictureAfter = PictureCatalogue();
 
         for (int n = 1;; ++n) {
             std::string what = std::string(s.name) + ", write " + std::to_string(n) + " failing";
@@ -169,10 +195,27 @@ public:
             sys.CrashAfterChanges(n);
             RunOp(s);
             bool crashed = sys.changes - changes > n;
+            uint32_t stopped = sys.stoppedWriteSize;
             sys.ClearFaults();
             sys.boxes.clear();
             HeaderAtOpen = CurrentHeader;  // the machine stopped: not even the header is written
             Check(what, s, fileBefore, before, after, false, false);
+            // the write the stop fell on, torn: a part of its bytes landed
+            std::set<int> tears;
+            for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{stopped / 2}, int64_t{stopped} - 2, int64_t{stopped} - 1})
+                if (crashed && stopped > 2 && keep >= 1 && keep < stopped) tears.insert(static_cast<int>(keep));
+            for (int keep : tears) {
+                std::string torn = what + ", torn after " + std::to_string(keep) + " of " + std::to_string(stopped) + " bytes";
+                Prepare(s);
+                sys.CrashAfterChanges(n, keep);
+                RunOp(s);
+                EXPECT_EQ(sys.tornBytes, static_cast<uint32_t>(keep)) << torn;
+                CutTornTail();
+                sys.boxes.clear();
+                HeaderAtOpen = CurrentHeader;
+                Check(torn, s, fileBefore, before, after, false, false);
+                ++tornWrites;
+            }
             if (!crashed) break;
             ASSERT_LT(n, 20);
         }
@@ -224,6 +267,7 @@ TEST_F(EditSafetyTest, AFailedMemoSaveKeepsTheOldMemoAndEverythingElse) {
         SCOPED_TRACE(s.name);
         Exercise(s);
     }
+    EXPECT_GT(tornWrites, 20);
 }
 
 TEST_F(EditSafetyTest, AFailedWriteOfANewItemNameChangesNothing) {

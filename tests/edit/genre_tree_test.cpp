@@ -212,6 +212,7 @@ TEST_F(GenreTreeTest, RenameRefusalsAndSuccessThenReload) {
         {"its own name", "SF", nullptr, "SF", kRenameUnchanged, nullptr, 0, 1, "SF"},
         {"28 bytes", "SF", nullptr, tooLong, kRenameRefused, "008", 0, 1, "SF"},
         {"a name of its level", "SF", nullptr, "ドラマ", kRenameRefused, "036", 0, 1, "SF"},
+        {"a name with a TAB", "SF", nullptr, "S\tF", kRenameRefused, "008", 0, 1, "SF"},
         {"a genre 2 name taken", "怪獣", "SF", "侍", kRenameRefused, "036", 1, 2, "怪獣"},
         {"the root", "▽", nullptr, "X", kRenameCancelled, nullptr, 0, 1, "SF"},
         {"---", "---", nullptr, "X", kRenameCancelled, nullptr, 0, 1, "SF"},

@@ -124,6 +124,35 @@ TEST_F(ItemNamesTest, RenamingRefusesANameTheListHolds) {
     EXPECT_EQ(std::string(form.entries[1].name), std::string(26, 'a'));
 }
 
+// A name that could not come back from the file as typed is refused with message 8: a control
+// byte in any name, a colon in a detail item's (a box line is split at its first colon).
+TEST_F(ItemNamesTest, RenamingRefusesANameThatCannotComeBack) {
+    const struct {
+        int target;
+        const char* text;
+        int message;
+    } cases[] = {
+        {kTargetMovieItems, "上映:時間", 8},  {kTargetMovieItems, "上映：時間", 8}, {kTargetPersonItems, "生:年", 8},
+        {kTargetMovieItems, "上映\t時間", 8}, {kTargetStaffTypes, "監\r\n督", 8},  {kTargetStaffTypes, "監\x1F督", 8},
+        {kTargetStaffTypes, "監督:演出", 0},  // a staff type is never split at a colon
+        {kTargetMovieItems, "上映時間（分）", 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        ItemNameForm form;
+        ChooseItemNameTarget(&form, k.target);
+        SelectItemName(&form, 0);
+        std::string before = form.entries[0].name;
+        CheckResult r = RenameItemName(&form, k.text);
+        EXPECT_EQ(r.message, k.message);
+        if (k.message) {
+            EXPECT_EQ(r.control, IDC_EDITSTYPE_EDIT);
+            EXPECT_EQ(form.entries[0].name, before);
+            EXPECT_FALSE(form.changed);
+        }
+    }
+}
+
 TEST_F(ItemNamesTest, EscapeRestoresThePendingRenameAndCancelAsks) {
     ItemNameForm form;
     ChooseItemNameTarget(&form, kTargetStaffTypes);

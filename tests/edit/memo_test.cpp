@@ -90,9 +90,10 @@ TEST_F(MemoTest, ASavedMemoReplacesOnlyTheMemoOfTheRecord) {
     uint32_t others = At<MovieNode>(first)->fileOffset;
     std::string firstRecord = Record(first);
     EXPECT_EQ(SaveMemo(full, "new\tmemo\r\nline\x01two\r\n\r\n"), kMemoSaved);
+    // the displayed texts hold the stored memo at once (before anything reads the record again)
+    EXPECT_EQ(std::string(CurrentRecordArea.text + CurrentRecordArea.infoLength), "new\tmemo\r\nline two");
     EXPECT_EQ(StoredMemo(full), "new\tmemo\r\nline two");
     EXPECT_EQ(Head(full), head);
-    EXPECT_EQ(std::string(CurrentRecordArea.text + CurrentRecordArea.infoLength), "new\tmemo\r\nline two");
     EXPECT_EQ(+CurrentHeader.lastMovieOffset, +At<MovieNode>(full)->fileOffset);
     EXPECT_EQ(+CurrentHeader.lastMovieSlot, SlotOfKey(static_cast<unsigned char>(Key("ツ")[0])));
     EXPECT_EQ(Record(first), firstRecord);
@@ -108,6 +109,29 @@ TEST_F(MemoTest, ASavedMemoReplacesOnlyTheMemoOfTheRecord) {
     EXPECT_EQ(Head(again), head);
     EXPECT_EQ(StoredMemo(FindMovie("用心棒")), "old memo");
     for (auto& t : sys.Texts()) ADD_FAILURE() << t;
+}
+
+// The new record stands and the old one cannot be freed for want of memory for its free node:
+// the old copy must still go from the file (a load would find the movie twice), and nothing more
+// may be written, since the free list no longer holds all of the file's free space.
+TEST_F(MemoTest, NoMemoryToFreeTheOldRecordLeavesNoSecondCopy) {
+    Display(first);
+    // fill the arena's blocks, so that the next node needs a new block, which is refused
+    sys.FailAlways(FileOp::Alloc);
+    while (ArenaAlloc(sizeof(FreeNode)) != kNull) {
+    }
+    sys.boxes.clear();
+    EXPECT_EQ(SaveMemo(first, "a memo longer than the old one"), kMemoFailed);
+    sys.ClearFaults();
+    EXPECT_TRUE(StatusWord & kStatusFatalIo);
+    ASSERT_EQ(Reload(), 0);
+    int copies = 0;
+    for (int s = 0; s < kSlotCount; ++s)
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+            copies += !std::strcmp(MovieTitle(At<MovieNode>(h)), "用心棒");
+    EXPECT_EQ(copies, 1);
+    EXPECT_EQ(StoredMemo(FindMovie("用心棒")), "a memo longer than the old one");
+    ExpectConsistent();
 }
 
 TEST_F(MemoTest, AMemoThatDoesNotChangeIsNotWritten) {

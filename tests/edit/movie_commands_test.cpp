@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "edit/movie_fixture.h"
+#include "store/catalogue_picture.h"
 #include "store/status.h"
 
 namespace kv {
@@ -94,6 +95,65 @@ TEST_F(MovieCommandsTest, AChangedTitleMovesTheMovieToItsNewSlot) {
     EXPECT_STREQ(MovieReading(At<MovieNode>(moved)), "SEVENSAMURAI");
     EXPECT_EQ(Model.movieCount, 2u);
     EXPECT_EQ(At<PersonNode>(StaffPerson(At<MovieNode>(moved), 0))->appearances != kNull, true);
+}
+
+// The first write of an OK fails (a new staff type's record): the type goes from memory again
+// and nothing more is written, neither the person nor the movie.
+TEST_F(MovieCommandsTest, AFailedStaffTypeWriteEndsTheOk) {
+    ASSERT_NE(Register("題", "ダイ", {{"監督", "クロサワ", "黒澤"}}), kNull);
+    Open();
+    Type(IDC_ADDITEM_TITLE, "乱");
+    Type(IDC_ADDITEM_READING, "ラン");
+    ASSERT_EQ(AddStaff("撮影", "ミヤガワ", "宮川").verdict.message, 0);
+    std::string file = FileBytes();
+    int writes = sys.calls[FileOp::Write];
+    sys.FailNth(FileOp::Write, 1, kErrWriteFault, "cat.dat");
+    sys.QueueAnswer(kIdOk);
+    MovieOkResult r = Ok();
+    EXPECT_EQ(r.outcome, kOkFailed);
+    EXPECT_EQ(sys.calls[FileOp::Write] - writes, 1);
+    EXPECT_EQ(FindName(Model.staffTypes, "撮影"), kNull);
+    EXPECT_EQ(FindPerson("宮川"), kNull);
+    EXPECT_EQ(FileBytes(), file);
+    EXPECT_TRUE(StatusWord & kStatusFatalIo);
+}
+
+// Whatever the dialogs accept comes back from forced reading as a normal load gives it: colons
+// where they are no separator, marks, Latin letters, half-width kana, full-width text.
+TEST_F(MovieCommandsTest, ForcedReadingKeepsWhatTheDialogsStore) {
+    Open();
+    Type(IDC_ADDITEM_TITLE, "Star Wars: エピソード４／新たなる希望 (1977)");
+    Type(IDC_ADDITEM_READING, "スターウォーズ・エピソードヨン");
+    Type(IDC_ADDITEM_GENRE1, "SF:宇宙");
+    Type(IDC_ADDITEM_YEAR, "1977");
+    Type(IDC_ADDITEM_COUNTRY, "ｱﾒﾘｶ");
+    Type(IDC_ADDITEM_SUPPLEMENT, "原題：Star Wars: A New Hope\r\n：メモ: 字幕版");
+    // the person item is asked about when the row is applied, the movie item at OK
+    sys.QueueItemAttribute(kDetailItemBit | kAttributeNumber);
+    sys.QueueItemAttribute(kDetailItemBit | kAttributeText);
+    ASSERT_EQ(AddStaff("監督:脚本", "ルーカス", "George Lucas (ジョージ・ルーカス)", "生年：1944").verdict.message, 0);
+    ASSERT_EQ(AddStaff("出演", "ハミル", "マーク・ハミル", "", "ルーク: 主役").verdict.message, 0);
+    ASSERT_NE(OkAndStore(), kNull);
+    ASSERT_EQ(Reload(), 0);
+    CataloguePicture normal = PictureCatalogue();
+    int stored = 0;
+    for (auto& e : normal) {
+        stored += e.first.find("|Star Wars: ") != std::string::npos || e.first.find("George Lucas") != std::string::npos ||
+                  e.second == "SF:宇宙";
+    }
+    ASSERT_EQ(stored, 3);
+    CloseFile(&Catalogue);
+    StatusWord = kStatusRecovery;
+    ResetModel();
+    ClearHistory();
+    ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+    ASSERT_EQ(LoadCatalogue(), 0);
+    CataloguePicture forced = PictureCatalogue();
+    for (auto& e : normal) {
+        if (e.first == "header") continue;  // forced reading takes the settings as they are
+        EXPECT_EQ(forced[e.first], e.second) << e.first;
+    }
+    StatusWord = 0;
 }
 
 TEST_F(MovieCommandsTest, AChangeThatMetAnIoErrorEndsTheProgram) {

@@ -396,6 +396,10 @@ TEST_F(MovieFormTest, EachFaultOfTheFormIsRefusedWithItsMessageAndControl) {
         {"a genre 2 name of 28 bytes",
          [title](MovieDialogTest* t) { title(t), t->Type(IDC_ADDITEM_GENRE1, "SF"), t->Type(IDC_ADDITEM_GENRE2, std::string(28, 'g')); },
          8, 1005, 0},
+        {"a title with a line break", [](MovieDialogTest* t) { t->Type(IDC_ADDITEM_TITLE, "七人\r\nの侍"), t->Type(IDC_ADDITEM_READING, "ダイ"); },
+         3, 1000, 0},
+        {"a genre name with a line break", [title](MovieDialogTest* t) { title(t), t->Type(IDC_ADDITEM_GENRE1, "S\nF"); },
+         8, 1004, 0},
         {"genre 2 without genre 1", [title](MovieDialogTest* t) { title(t), t->Type(IDC_ADDITEM_GENRE2, "宇宙"); }, 6, 1005, 0},
     };
     for (const Fault& f : faults) {

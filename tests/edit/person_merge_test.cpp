@@ -192,6 +192,92 @@ TEST_F(MergeTest, AMovieThatDisagreesWithMemoryStopsTheMerge) {
     EXPECT_EQ(Staff("用心棒"), "0:黒沢明");
 }
 
+// A deleted movie's record keeps person handles for its undo; a merge frees A's node (and may
+// write nothing else that would take the undo away), so the undo must be gone afterwards, or
+// it would restore a movie naming a freed person. The same for a person renamed into a new node.
+TEST_F(MergeTest, AMergeOrRenameTakesTheUndoOfADeletionAway) {
+    struct Case {
+        const char* what;
+        bool otherMovie;  // A appears in another movie as well
+        bool rename;      // A is renamed into a new node instead of merged into B
+    } cases[] = {{"merge, A only in M", false, false}, {"merge, A has other movies", true, false},
+                 {"rename, A only in M", false, true}, {"rename, A has other movies", true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CreateCatalogue();
+        Populate();
+        Handle m = AddFilm("ﾗﾝ", "乱", {{0, a}, {2, c}}, 1985);
+        if (k.otherMovie) AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, a}, {2, c}}, 1961);
+        AddFilm("ｲｷﾙ", "生きる", {{0, b}, {1, b}}, 1952);
+        sys.QueueAnswer(kIdYes);
+        ASSERT_EQ(DeleteMovie(m), 0);
+        ASSERT_NE(Model.undoOffset, 0u);
+        if (k.rename) {
+            static const char kNames[] = "ｸﾛｻﾜｱｷﾗ\0黒沢 明";
+            Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
+            ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
+            ASSERT_EQ(RepointPerson(a, n), 0);
+            ASSERT_EQ(DeletePerson(a), 0);
+        } else {
+            ASSERT_EQ(MergePersons(a, b), 0);
+        }
+        EXPECT_EQ(Model.undoOffset, 0u);
+        EXPECT_EQ(UndoDelete(), kNull);
+        ExpectConsistent();
+        // the load finds every staff entry naming a person (no message 43)
+        size_t boxes = sys.boxes.size();
+        ASSERT_EQ(Reload(), 0);
+        EXPECT_EQ(sys.boxes.size(), boxes) << sys.Texts().back();
+        EXPECT_EQ(FindMovie("乱"), kNull);
+    }
+}
+
+// Re-pointing takes one movie's appearance links to stand together; after a merge into a
+// person who already appears in the movie under another type they must still.
+TEST_F(MergeTest, AMovieOfBothKeepsItsLinksOfTheKeptPersonTogether) {
+    AddFilm("ｲｷﾙ", "生きる", {{0, b}}, 1952);
+    Handle m = AddFilm("ﾗﾝ", "乱", {{0, b}, {2, c}, {1, a}, {2, b}}, 1985);
+    AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{1, b}}, 1961);
+    ASSERT_EQ(MergePersons(a, b), 0);
+    EXPECT_EQ(Staff(m), "0:黒澤明 2:三船敏郎 1:黒澤明 2:黒澤明");
+    std::vector<Handle> order;
+    for (Handle l = At<PersonNode>(b)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+        Handle movie = At<AppearanceLink>(l)->movie;
+        if (order.empty() || order.back() != movie) order.push_back(movie);
+    }
+    std::vector<Handle> distinct = order;
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()) - distinct.begin(), static_cast<long>(order.size()))
+        << "a movie's links stand apart";
+    EXPECT_EQ(order.size(), 3u);
+    ExpectReloadMatches();
+}
+
+// A movie whose record disagrees with memory is skipped by re-pointing and keeps naming the old
+// person: its appearance links go back to the old person, the others stay with the new.
+TEST_F(MergeTest, AMovieSkippedByRepointingGivesItsLinksBack) {
+    Handle kept = AddFilm("ｲｷﾙ", "生きる", {{0, a}, {1, a}});
+    Handle skipped = AddFilm("ﾖｳｼﾞﾝﾎﾞｳ", "用心棒", {{0, a}, {2, c}});
+    uint8_t genre = 0x10;
+    ASSERT_EQ(WriteAt(&Catalogue, &genre, 1, At<MovieNode>(skipped)->fileOffset + kMovieGenreAt), 0);
+    static const char kNames[] = "ｸﾛｻﾜ\0黒沢 明";
+    Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
+    ASSERT_NE(WritePersonRecord(n, "", 0), kWriteFailed);
+    sys.boxes.clear();
+    EXPECT_EQ(RepointPerson(a, n), 1);
+    ASSERT_EQ(sys.boxes.size(), 1u);
+    auto moviesOf = [](Handle person) {
+        std::vector<Handle> v;
+        for (Handle l = At<PersonNode>(person)->appearances; l != kNull; l = At<AppearanceLink>(l)->next)
+            v.push_back(At<AppearanceLink>(l)->movie);
+        return v;
+    };
+    EXPECT_EQ(moviesOf(a), std::vector<Handle>{skipped});
+    EXPECT_EQ(moviesOf(n), (std::vector<Handle>{kept, kept}));
+    EXPECT_EQ(Staff(skipped), "0:黒沢明 2:三船敏郎");
+    EXPECT_EQ(Staff(kept), "0:黒沢 明 1:黒沢 明");
+}
+
 TEST_F(MergeTest, RepointingFollowsANewRecordOrANewNode) {
     Handle z = AddPerson("ｻｻｷ", "佐々木");
     AddGroup({a, c});

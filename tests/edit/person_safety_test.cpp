@@ -4,8 +4,10 @@
 // the new form, and agree with the model the load builds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "edit/aliases.h"
 #include "edit/item_names.h"
@@ -13,6 +15,7 @@
 #include "edit/person_merge.h"
 #include "edit/staff_info.h"
 #include "edit/staff_memo.h"
+#include "store/catalogue_picture.h"
 
 namespace kv {
 namespace {
@@ -52,6 +55,9 @@ public:
         // groups at the next load as soon as its movies have moved)
         std::vector<std::string> groupsBetween = {};
         bool compareGroups = false;
+        // entries of the catalogue's picture that a stop may leave besides those before and
+        // after (a definition under a spare name while names are handed round in a ring)
+        CataloguePicture between = {};
     };
     struct State {
         std::vector<std::string> movies;
@@ -90,7 +96,8 @@ public:
 
     // The file loads; only the duplicate of a record caught between its new and its old copy
     // may be reported; every movie is there with its staff in one of the two forms.
-    void Check(const std::string& what, const Scenario& scenario, const State& was, const State& will) {
+    void Check(const std::string& what, const Scenario& scenario, const State& was, const State& will,
+               const CataloguePicture& before, const CataloguePicture& after) {
         size_t boxes = sys.boxes.size();
         ASSERT_EQ(Reload(), 0) << what << ": the file does not load";
         for (size_t i = boxes; i < sys.boxes.size(); ++i) {
@@ -115,7 +122,8 @@ public:
             auto found = is.definitions.find(d.first);
             auto later = will.definitions.find(d.first);
             EXPECT_TRUE(found != is.definitions.end() &&
-                        (found->second == d.second || (later != will.definitions.end() && found->second == later->second)))
+                        (found->second == d.second || (later != will.definitions.end() && found->second == later->second) ||
+                         found->second.rfind("*", 0) == 0))
                 << what << ": definition " << d.first << " lost or changed";
         }
         if (scenario.compareGroups) {
@@ -124,16 +132,54 @@ public:
             EXPECT_TRUE(known) << what << ": alias groups " << is.groups;
         }
         ExpectConsistent();
+        // and the whole catalogue: every text, memo, detail item, group, definition, setting
+        CataloguePicture between = scenario.between;
+        for (const std::string& g : scenario.groupsBetween) {
+            // "name=name,name" as Groups() writes it, as the picture names groups
+            std::string key = "group ";
+            size_t at = 0;
+            for (size_t end; at <= g.size(); at = end + 1) {
+                end = g.find_first_of("=,", at);
+                if (end == std::string::npos) end = g.size();
+                Handle p = FindPerson(g.substr(at, end - at).c_str());
+                if (p != kNull) key += (at ? "=" : "") + PersonKey(p);
+            }
+            between[key] = "";
+        }
+        ExpectPictureBetween(what, before, after, PictureCatalogue(), between);
+    }
+
+    // A torn write that extended the file left a part of a record at its end, which no order of
+    // writes can prevent (forced reading finds every record before it): the file is cut there.
+    void CutTornTail() {
+        uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+        bool torn = sys.tornBytes != 0;
+        sys.ClearFaults();
+        if (torn && FileBytes().size() > sizeAtTear) {
+            CloseFile(&Catalogue);
+            std::filesystem::resize_file(path, sizeAtTear);
+            ASSERT_EQ(OpenFile(&Catalogue, path.c_str(), kOpenExisting, kFlagWriteThrough), 0);
+        }
+    }
+    // Parts of a stopped write of `size` bytes that may land.
+    static std::set<int> TearsOf(uint32_t size) {
+        std::set<int> t;
+        for (int64_t keep : {int64_t{1}, int64_t{2}, int64_t{3}, int64_t{size / 2}, int64_t{size} - 2, int64_t{size} - 1})
+            if (keep >= 1 && keep < size) t.insert(static_cast<int>(keep));
+        return t;
     }
 
     void Exercise(const Scenario& s) {
         Fresh();
         State before = Now();
+        CataloguePicture pictureBefore = PictureCatalogue();
         RunOp(s);
         ASSERT_FALSE(StatusWord & kStatusFatalIo) << s.name << " failed without a fault";
         State after = Now();
         ExpectReloadMatches();
         if (HasFailure()) return;
+        CataloguePicture pictureAfter = PictureCatalogue();
+        ASSERT_NE(pictureBefore, pictureAfter) << s.name << " changed nothing";
 
         for (int n = 1;; ++n) {
             Fresh();
@@ -142,7 +188,8 @@ public:
             RunOp(s);
             bool hit = sys.calls[FileOp::Write] - writesBefore >= n;
             sys.ClearFaults();
-            Check(std::string(s.name) + ", write " + std::to_string(n) + " failing", s, before, after);
+            Check(std::string(s.name) + ", write " + std::to_string(n) + " failing", s, before, after, pictureBefore,
+                  pictureAfter);
             if (!hit || HasFatalFailure()) break;
             ASSERT_LT(n, 80);
         }
@@ -152,8 +199,25 @@ public:
             sys.CrashAfterChanges(n);
             RunOp(s);
             bool crashed = sys.changes - changesBefore > n;
+            uint32_t stopped = sys.stoppedWriteSize;
             sys.ClearFaults();
-            Check(std::string(s.name) + ", stopped after " + std::to_string(n) + " changes", s, before, after);
+            HeaderAtOpen = CurrentHeader;  // the machine stopped: not even the header is written
+            std::string what = std::string(s.name) + ", stopped after " + std::to_string(n) + " changes";
+            Check(what, s, before, after, pictureBefore, pictureAfter);
+            if (HasFatalFailure()) break;
+            // the write the stop fell on, torn
+            for (int keep : crashed && stopped > 2 ? TearsOf(stopped) : std::set<int>{}) {
+                Fresh();
+                sys.CrashAfterChanges(n, keep);
+                RunOp(s);
+                EXPECT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                CutTornTail();
+                HeaderAtOpen = CurrentHeader;
+                Check(what + ", torn after " + std::to_string(keep) + " of " + std::to_string(stopped) + " bytes", s, before,
+                      after, pictureBefore, pictureAfter);
+                ++tornWrites;
+                if (HasFatalFailure()) return;
+            }
             if (!crashed || HasFatalFailure()) break;
             ASSERT_LT(n, 80);
         }
@@ -171,12 +235,14 @@ public:
     }
 
     Handle a = kNull, b = kNull, c = kNull, d = kNull;
+    int tornWrites = 0;
 };
 
 TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
     const Scenario scenarios[] = {
-        {"merge, the merged person leading its group", [](PersonSafetyTest* t) { MergePersons(t->a, t->b); }},
-        {"merge, the merged person a member", [](PersonSafetyTest* t) { MergePersons(t->c, t->d); }},
+        {"merge, the merged person leading its group", [](PersonSafetyTest* t) { MergePersons(t->a, t->b); }, {},
+         true},
+        {"merge, the merged person a member", [](PersonSafetyTest* t) { MergePersons(t->c, t->d); }, {}, true},
         {"re-point at a new node", [](PersonSafetyTest* t) {
              static const char kNames[] = "ｸﾛｻﾜ\0黒沢 明";
              Handle n = InsertNamed(&Model.personLists[SlotOfNames(kNames)], kNames, kPersonKind, 0, 0);
@@ -226,6 +292,27 @@ TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
              RenameItemName(&form, "出演者");
              CommitItemNames(form);
          }},
+        {"a staff type takes over the name of another", [](PersonSafetyTest*) {
+             ItemNameForm form;
+             ChooseItemNameTarget(&form, kTargetStaffTypes);
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "演出");
+             SelectItemName(&form, 2);
+             RenameItemName(&form, "監督");
+             CommitItemNames(form);
+         }},
+        {"two detail items swap their names", [](PersonSafetyTest*) {
+             ItemNameForm form;
+             ChooseItemNameTarget(&form, kTargetMovieItems);
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "仮");
+             SelectItemName(&form, 1);
+             RenameItemName(&form, "上映時間");
+             SelectItemName(&form, 0);
+             RenameItemName(&form, "原題");
+             CommitItemNames(form);
+         },
+         {}, false, {{"movie item 1", "*1 193"}}},
         {"reorder and retype detail items", [](PersonSafetyTest*) {
              ItemNameForm form;
              ChooseItemNameTarget(&form, kTargetMovieItems);
@@ -238,6 +325,7 @@ TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
         SCOPED_TRACE(s.name);
         Exercise(s);
     }
+    EXPECT_GT(tornWrites, 50);
 }
 
 }  // namespace

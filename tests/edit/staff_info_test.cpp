@@ -69,6 +69,9 @@ TEST_F(StaffInfoTest, TheChecksComeInOrderWithTheirMessages) {
         {"a reading that does not convert", "黒澤", "黒澤明", "", kStaffInfoRefused, 4, IDC_EDITSINFO_READING, 0},
         {"a reading too long", longReading, "黒澤明", "", kStaffInfoRefused, 5, IDC_EDITSINFO_READING, 0},
         {"no name", "ｸﾛｻﾜ", "", "", kStaffInfoRefused, 11, IDC_EDITSINFO_NAME, 0},
+        {"a name with a TAB", "ｸﾛｻﾜ", "黒澤\t明", "", kStaffInfoRefused, 11, IDC_EDITSINFO_NAME, 0},
+        {"a new item name with a control byte", "ｸﾛｻﾜ", "黒澤明", "出\x01身：東京", kStaffInfoRefused, 9, IDC_EDITSINFO_INFO,
+         1},
         {"a number item that is no number", "ｸﾛｻﾜ", "黒澤明", "出身：東京\r\n生年：明治", kStaffInfoRefused, 17,
          IDC_EDITSINFO_INFO, 2},
         {"a line without a separator", "ｸﾛｻﾜ", "黒澤明", "生年：1910\r\n\r\n自由な文", kStaffInfoRefused, 9,
@@ -185,6 +188,29 @@ TEST_F(StaffInfoTest, TheNameOfAnotherPersonAsksAndMerges) {
     ExpectReloadMatches();
     EXPECT_EQ(Staff("七人の侍"), "0:黒澤明 2:三船敏郎");
     EXPECT_EQ(Groups(), "三船敏郎=黒澤明");
+}
+
+// The placeholder "?" stands for every person a load could not find: it gets no record of its
+// own, and a person given its reading and name becomes a person of that name, not the
+// placeholder.
+TEST_F(StaffInfoTest, ThePlaceholderPersonIsNeitherEditedNorMergedInto) {
+    Handle placeholder = PlaceholderPerson();
+    ASSERT_NE(placeholder, kNull);
+    StaffInfoForm f;
+    EXPECT_EQ(OpenStaffInfo(&f, placeholder), 1);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+
+    f = Edit(r, "?", "?", "");
+    StaffInfoCheck c = CheckStaffInfo(&f);
+    ASSERT_EQ(c.verdict, kStaffInfoAccepted) << c.check.message;
+    EXPECT_EQ(f.mergeInto, kNull);
+    EXPECT_TRUE(sys.boxes.empty());
+    EXPECT_EQ(CommitStaffInfo(&f), kStaffInfoStored);
+    EXPECT_NE(f.person, placeholder);
+    EXPECT_NE(+At<PersonNode>(f.person)->fileOffset, 0u);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+    EXPECT_EQ(Staff("生きる"), "0:黒澤明 2:?");
+    EXPECT_EQ(+At<PersonNode>(StaffPerson(At<MovieNode>(FindMovie("生きる")), 1)), At<PersonNode>(f.person));
 }
 
 TEST_F(StaffInfoTest, CancelAsksOnlyAfterAChange) {

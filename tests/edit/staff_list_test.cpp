@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "edit/movie_fixture.h"
+#include "edit/person_records.h"
 
 namespace kv {
 namespace {
@@ -78,6 +79,9 @@ TEST_F(StaffListTest, EachFaultOfTheStaffFieldsIsRefusedWithItsMessageAndField) 
          [](StaffListTest* t) { t->Type(1008, "監督"), t->Type(1009, std::string(255, '\xB1')), t->Type(1010, "A"); }, 5, 1009, 0},
         {"a type of 28 bytes", [](StaffListTest* t) { t->Type(1008, std::string(28, 't')), t->Type(1009, "ア"), t->Type(1010, "A"); },
          8, 1008, 0},
+        {"a type with a line break", [](StaffListTest* t) { t->Type(1008, "監\n督"), t->Type(1009, "ア"), t->Type(1010, "A"); }, 8, 1008, 0},
+        {"a name with a line break", [](StaffListTest* t) { t->Type(1008, "監督"), t->Type(1009, "ア"), t->Type(1010, "黒\n澤"); },
+         11, 1010, 0},
         {"a line without a colon",
          [](StaffListTest* t) { t->Type(1008, "監督"), t->Type(1009, "ア"), t->Type(1010, "A"), t->Type(1011, "生年：1910\r\n俳優"); },
          9, 1011, 2},
@@ -266,7 +270,11 @@ TEST_F(StaffListTest, AnEditedNameIsAskedAboutAndFixedForEveryRowOfThePerson) {
     EXPECT_EQ(ApplyStaffFields(d.get()).verdict.message, 0);
     EXPECT_EQ(sys.nameChangeQuestions.size(), 2u);
     EXPECT_EQ(Rows()[1], "黒澤|ｸﾛｻﾜ|出演|生年：1910|二役");
+    uint32_t oldRecord = At<PersonNode>(FindPerson("黒沢"))->fileOffset;
     ASSERT_NE(OkAndStore(), kNull);
+    // the old person goes at once, its record with it (a load would only drop it as unused)
+    EXPECT_EQ(FindPerson("黒沢"), kNull);
+    EXPECT_EQ(RecordKindOf(ReadU16(FileBytes().data() + oldRecord)), kKindFree);
 
     // the person is registered under the new name for every movie; the old person is gone
     ASSERT_EQ(Reload(), 0);
@@ -549,6 +557,30 @@ TEST_F(StaffListTest, TheStaffMemoBlockNumbersRowsAndPadsToEvenLength) {
             EXPECT_EQ(r.verdict.control, IDC_ADDITEM_STAFF_TYPE);
         }
     }
+}
+
+// A row of the placeholder "?" (its person's record was lost) stores a person of its own: the
+// placeholder gets no record and the other movies that name it keep naming it.
+TEST_F(StaffListTest, ARowOfThePlaceholderPersonNamesANewPerson) {
+    ASSERT_NE(Register("乱", "ラン", {{"監督", "クロサワ", "黒澤"}, {"出演", "ナカダイ", "仲代"}}), kNull);
+    ASSERT_NE(Register("椿", "ツバキ", {{"監督", "クロサワ", "黒澤"}}), kNull);
+    Handle lost = FindPerson("黒澤");
+    ASSERT_EQ(FreeRecordAt(At<PersonNode>(lost)->fileOffset, PersonRecordLength(At<PersonNode>(lost)), kBitsPerson), 0);
+    ASSERT_EQ(Reload(), 0);
+    Handle placeholder = Model.placeholderPerson;
+    ASSERT_NE(placeholder, kNull);
+    Open(FindMovie("乱"));
+    Type(IDC_ADDITEM_TITLE, "乱 RAN");
+    ASSERT_NE(OkAndStore(), kNull);
+    EXPECT_EQ(+At<PersonNode>(placeholder)->fileOffset, 0u);
+    EXPECT_EQ(StaffPerson(At<MovieNode>(FindMovie("椿")), 0), placeholder);
+    Handle row = StaffPerson(At<MovieNode>(FindMovie("乱 RAN")), 0);
+    EXPECT_NE(row, placeholder);
+    EXPECT_NE(+At<PersonNode>(row)->fileOffset, 0u);
+    // the load finds the new person; only 椿 names a lost record still
+    ASSERT_EQ(Reload(), 0);
+    EXPECT_NE(StaffPerson(At<MovieNode>(FindMovie("乱 RAN")), 0), Model.placeholderPerson);
+    EXPECT_EQ(StaffPerson(At<MovieNode>(FindMovie("椿")), 0), Model.placeholderPerson);
 }
 
 TEST_F(StaffListTest, RowsLoadWithTheirMemosAndTypes) {

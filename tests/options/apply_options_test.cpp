@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "options/apply_options.h"
+#include "store/catalogue_picture.h"
 #include "store/commands.h"
 #include "store/loader.h"
 #include "store/store_fixture.h"
@@ -331,6 +332,49 @@ TEST_F(ApplyOptionsTest, TheImageFolderRecordThenReload) {
     EXPECT_EQ(FileBytes(), before);
 }
 
+// A stop between the new folder record and the freeing of the old one leaves two: the load
+// takes the new one and frees the other, so that clearing the folder afterwards holds.
+TEST_F(ApplyOptionsTest, AStrayFolderRecordIsFreedByTheLoad) {
+    bool window = false;
+    for (bool freeSpace : {false, true}) {
+        SCOPED_TRACE(freeSpace ? "into free space" : "at the end");
+        for (int n = 0;; ++n) {
+            SCOPED_TRACE("stopped after " + std::to_string(n) + " changes");
+            CreateCatalogue();
+            Handle gap = AddMovie("ｱ", "映画", {}, std::string(300, 'm'));
+            AddMovie("ｲ", "映画2", {}, "memo");
+            ApplyFolder(Path("old"));
+            if (freeSpace) {
+                sys.QueueAnswer(kIdYes);
+                DeleteMovie(gap);
+            }
+            Reload();
+            int changes = sys.changes;
+            sys.CrashAfterChanges(n);
+            ApplyFolder(Path("new"));
+            bool crashed = sys.changes - changes > n;
+            sys.ClearFaults();
+            std::vector<std::string> left = FolderRecords();
+            sys.boxes.clear();
+            Reload();
+            EXPECT_TRUE(sys.boxes.empty()) << sys.Texts()[0];
+            if (left.size() == 2) {
+                window = true;
+                EXPECT_EQ(ModelFolder(), Path("new"));
+            }
+            EXPECT_EQ(FolderRecords(), std::vector<std::string>{ModelFolder()});
+            ExpectConsistent();
+            ApplyFolder("");
+            Reload();
+            EXPECT_EQ(Model.imageFolder, kNull);
+            EXPECT_TRUE(FolderRecords().empty());
+            if (!crashed) break;
+            ASSERT_LT(n, 20);
+        }
+    }
+    EXPECT_TRUE(window);
+}
+
 TEST_F(ApplyOptionsTest, CancelLeavesTheFileByteForByte) {
     ApplyFolder(Path("img"));
     ASSERT_EQ(CloseFile(&Catalogue), 0);
@@ -400,12 +444,14 @@ TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
         SCOPED_TRACE(freeSpace ? "into free space" : "at the end");
         prepare(freeSpace);
         const std::string oldHeader = HeaderBytes(CurrentHeader);
+        const CataloguePicture before = PictureCatalogue();
         int start = sys.changes;
         apply();
         const int total = sys.changes - start;  // the last change is the header's write
         ASSERT_FALSE(StatusWord & kStatusFatalIo);
         Reload();
         const std::string newHeader = HeaderBytes(CurrentHeader);
+        const CataloguePicture after = PictureCatalogue();
         ASSERT_NE(newHeader, oldHeader);
         ASSERT_EQ(ModelFolder(), Path("new"));
 
@@ -428,6 +474,8 @@ TEST_F(ApplyOptionsTest, AStopAnywhereLeavesTheOldOrTheNewOptions) {
             }
             std::string folder = ModelFolder();
             EXPECT_TRUE(folder == Path("old") || folder == Path("new")) << folder;
+            // and the rest of the catalogue: every movie, definition, font and setting
+            ExpectPictureBetween("", before, after, PictureCatalogue());
             ExpectConsistent();
         };
         for (int n = 0;; ++n) {
