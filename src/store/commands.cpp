@@ -351,6 +351,22 @@ int WriteCompactedCopy(const char* outPath) {
     return result;
 }
 
+namespace {
+
+// The folder of the catalogue ("." when its path has none), for the temporary names.
+void CatalogueFolder(char folder[260]) {
+    const char* name = DisplayNameOf(CurrentPath);
+    if (name == CurrentPath) {
+        std::snprintf(folder, 260, ".");
+    } else {
+        size_t n = static_cast<size_t>(name - CurrentPath);
+        if (n > 1 && (CurrentPath[n - 1] == '\\' || CurrentPath[n - 1] == '/') && CurrentPath[n - 2] != ':') --n;
+        std::snprintf(folder, 260, "%.*s", static_cast<int>(n), CurrentPath);
+    }
+}
+
+}  // namespace
+
 int OptimiseCatalogue() {
     char bak[260];
     if (MakeOutputName(bak, ".bak")) return 1;
@@ -362,28 +378,38 @@ int OptimiseCatalogue() {
         if (!recovery && FileHooks.reopen && Catalogue.handle == kNoFile) FileHooks.reopen(CurrentPath);
         return 1;
     };
-    if (WriteCompactedCopy(bak)) return reopenOld();
+    // The new file is written under a temporary name and closed before it takes any name of
+    // the catalogue's, so a stop while it is written never leaves a part of it as the ".bak"
+    // file. An older ".bak" goes first: then the names change by renames alone, and the
+    // ".bak" name holds a whole file or none.
+    char folder[260];
+    CatalogueFolder(folder);
+    char temp[260];
+    if (!Sys().TempFileName(folder, "movie", temp)) {
+        ShowMessage(53);
+        return reopenOld();
+    }
+    if (WriteCompactedCopy(temp)) {
+        Sys().RemoveFile(temp);
+        return reopenOld();
+    }
+    if (Sys().FileAttributes(bak) != kInvalidAttributes && !Sys().RemoveFile(bak)) {
+        Sys().RemoveFile(temp);
+        ShowMessage(recovery ? 53 : 54);
+        return reopenOld();
+    }
     if (recovery) {
+        // the damaged file stays as it is; the healthy copy takes the ".bak" name
+        if (!Sys().RenameFile(temp, bak)) {
+            Sys().RemoveFile(temp);
+            ShowMessage(53);
+            return 1;
+        }
         ShowMessage(56, bak);
         return 0;
     }
-    // the swap: new file to a temporary name, the catalogue to ".bak", the new file to the
-    // catalogue's name; until the last rename the old file keeps its name or the ".bak" name
-    char folder[260];
-    const char* name = DisplayNameOf(CurrentPath);
-    if (name == CurrentPath) {
-        std::snprintf(folder, sizeof folder, ".");
-    } else {
-        size_t n = static_cast<size_t>(name - CurrentPath);
-        if (n > 1 && (CurrentPath[n - 1] == '\\' || CurrentPath[n - 1] == '/') && CurrentPath[n - 2] != ':') --n;
-        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(n), CurrentPath);
-    }
-    char temp[260];
-    if (!Sys().TempFileName(folder, "movie", temp) || !Sys().RemoveFile(temp) || !Sys().RenameFile(bak, temp)) {
-        Sys().RemoveFile(bak);
-        ShowMessage(54);
-        return reopenOld();
-    }
+    // the swap: the catalogue to ".bak", the new file to the catalogue's name; until the last
+    // rename the old file keeps its name or the ".bak" name
     if (!Sys().RenameFile(CurrentPath, bak)) {
         Sys().RemoveFile(temp);
         ShowMessage(54);
