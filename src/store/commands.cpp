@@ -199,6 +199,12 @@ bool WritePersons(FileObject* out) {
     return true;
 }
 
+bool DefinitionNamed(const DefinitionTable* t, const char* name) {
+    for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next)
+        if (!std::strcmp(At<DefinitionNode>(h)->name, name)) return true;
+    return false;
+}
+
 bool WriteFonts(FileObject* out) {
     for (Handle h = Model.fonts; h != kNull; h = At<FontNode>(h)->next) {
         FontNode* f = At<FontNode>(h);
@@ -267,6 +273,28 @@ bool WriteMovies(FileObject* out) {
     return true;
 }
 
+// A staff type that movies name but nothing defines (its record lost in a damaged file read
+// by force) gets a definition "種別<code>", so that the new file's movies name defined types
+// and its loads report nothing; a name some other type has already gets the code's number
+// again until it is free.
+bool WriteMissingStaffTypes(FileObject* out, uint8_t order) {
+    for (int code = 0; code < kStaffTypeCodes; ++code) {
+        if (!(Model.usage[code] & kUsageStaffUsed)) continue;
+        bool defined = false;
+        for (Handle h = Model.staffTypes.head; h != kNull && !defined; h = At<DefinitionNode>(h)->next)
+            defined = At<DefinitionNode>(h)->code == code;
+        if (defined) continue;
+        char name[kMaxDefinitionName + 1];
+        std::snprintf(name, sizeof name, "種別%d", code);
+        for (int n = 2; DefinitionNamed(&Model.staffTypes, name); ++n)
+            std::snprintf(name, sizeof name, "種別%d-%d", code, n);
+        uint8_t rec[40];
+        uint32_t length = BuildDefinitionRecord(rec, kBitsStaffOrItem, static_cast<uint8_t>(code), order++, name);
+        if (!Append(out, rec, length)) return false;
+    }
+    return true;
+}
+
 bool WriteDefinitionTables(FileObject* out) {
     DefinitionTable* tables[] = {&Model.staffTypes, &Model.movieItems, &Model.personItems};
     for (DefinitionTable* t : tables) {
@@ -278,6 +306,7 @@ bool WriteDefinitionTables(FileObject* out) {
             if (WriteDefinition(out, h, kBitsStaffOrItem)) return false;
             g_outOffset += static_cast<uint32_t>(WholeCharPrefix(d->name, kMaxDefinitionName)) + 4;
         }
+        if (t == &Model.staffTypes && !WriteMissingStaffTypes(out, order)) return false;
     }
     return true;
 }

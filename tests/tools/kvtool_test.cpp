@@ -72,6 +72,36 @@ TEST_F(KvtoolTest, RecoverReadsADamagedFileByForceAndLeavesIt) {
     ASSERT_EQ(Run("check " + healthy), 0) << err;
 }
 
+// A damaged copy that lost its staff-type definitions: the movies still name the types, and
+// the recovered file defines each one, so that it loads with no light error at all.
+TEST_F(KvtoolTest, ARecoveredFileDefinesTheStaffTypesItsMoviesName) {
+    std::string bytes = Slurp(sample);
+    int lost = 0;
+    for (size_t at = 64; at + 2 <= bytes.size();) {
+        uint16_t word = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+        bool definition = (word >> 13) == 3;
+        size_t length = definition ? (word & 0x1FDF) : (word & 0x1FFF);
+        ASSERT_GE(length, 2u);
+        if (definition && (word & 0x20) && !(bytes[at + 2] & 0x80)) {
+            bytes[at] = static_cast<char>(length);  // a staff type: its bytes become free space
+            bytes[at + 1] = static_cast<char>(0xA0);
+            ++lost;
+        }
+        at += length;
+    }
+    ASSERT_GT(lost, 1);
+    std::string damaged = (dir / "damaged.dat").string();
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    ASSERT_EQ(Run("check " + damaged), 0) << err;
+    EXPECT_EQ(out.find("light errors: 0"), std::string::npos) << out;  // every movie names a lost type
+    std::string healthy = (dir / "healthy.dat").string();
+    ASSERT_EQ(Run("recover " + damaged + " " + healthy), 0) << err;
+    ASSERT_EQ(Run("check " + healthy), 0) << err;
+    EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
+    ASSERT_EQ(Run("export " + healthy + " " + (dir / "h.txt").string() + " --utf8"), 0) << err;
+    EXPECT_NE(Slurp(dir / "h.txt").find(u8"種別"), std::string::npos);
+}
+
 TEST_F(KvtoolTest, ACatalogueThatDoesNotLoadIsReportedWithItsOffset) {
     std::string bad = (dir / "bad.dat").string();
     std::string bytes = Slurp(sample);
