@@ -23,6 +23,7 @@ namespace kv {
 int LightErrorCount = 0;
 void (*LightErrorObserver)(int code, const char* text) = nullptr;
 uint32_t MoviesRead = 0;
+int IntentsFinished = 0;
 
 namespace {
 
@@ -57,6 +58,27 @@ Handle g_pendingAliases = kNull;
 // The last node of the free record list: records are read in file order, so a free record
 // can only join the one before it, and new ones go at the end.
 Handle g_lastFree = kNull;
+
+// Intent records met in the walk: changes a stop left unfinished, finished by this load.
+struct FoundIntent {
+    Intent intent;
+    uint32_t at;
+};
+constexpr int kMaxIntents = 16;
+FoundIntent g_intents[kMaxIntents];
+int g_intentCount = 0;
+// Re-pointing left part way: references to the record at `from` resolve to `to`, and the
+// movies and alias groups that made such a reference are written anew naming `to`'s record.
+struct Remap {
+    uint32_t from;
+    Handle to;
+    uint32_t intentAt;
+};
+Remap g_remaps[kMaxIntents];
+int g_remapCount = 0;
+bool g_remapHit = false;
+std::vector<Handle> g_remappedMovies;
+std::vector<Handle> g_remappedGroups;
 
 void FreeOffsetTable() {
     while (g_offsets) {
@@ -142,13 +164,24 @@ void FreeOffsetHash() {
     g_hash = nullptr;
 }
 
-Handle FindPersonAt(uint32_t offset) {
+Handle FindRecordedPerson(uint32_t offset) {
     if (!g_hash) return SearchBlocks(offset);
     if (offset == 0) return kNull;
     for (uint32_t at = HashOf(offset) & g_hashMask;; at = (at + 1) & g_hashMask) {
         if (g_hash[at].offset == offset) return g_hash[at].person;
         if (g_hash[at].offset == 0) return kNull;
     }
+}
+
+// The person a reference to `offset` names, after the re-pointing a stop left unfinished.
+Handle FindPersonAt(uint32_t offset) {
+    for (int i = 0; i < g_remapCount; ++i) {
+        if (g_remaps[i].from == offset) {
+            g_remapHit = true;
+            return g_remaps[i].to;
+        }
+    }
+    return FindRecordedPerson(offset);
 }
 
 // The first eight bytes of a name key as one number, so that most comparisons of the sort need
@@ -264,6 +297,10 @@ void DropPendingNodes() {
     }
     g_pendingAliases = kNull;
     g_lastFree = kNull;
+    g_intentCount = 0;
+    g_remapCount = 0;
+    Release(g_remappedMovies);
+    Release(g_remappedGroups);
 }
 
 int Invalid() { return InRecovery() ? 0 : -1; }
@@ -277,6 +314,17 @@ void DefinitionError(const char* label, uint32_t offset, const char* name) {
 
 int ReadFree(uint32_t offset, uint32_t length) {
     if (InRecovery()) return 0;  // free space is scanned like damage, never trusted
+    if (length == kIntentRecordLength) {
+        // an intent stays out of the free list (nothing may be written over it) until the
+        // load has finished its change
+        uint8_t rec[kIntentRecordLength];
+        Intent intent;
+        if (ReadAt(rec, kIntentRecordLength, offset)) return -3;
+        if (ParseIntentRecord(rec, offset, &intent)) {
+            if (g_intentCount < kMaxIntents) g_intents[g_intentCount++] = {intent, offset};
+            return static_cast<int>(length);
+        }
+    }
     // the previous free record, when it ends here, takes this one in
     Handle last = g_lastFree;
     if (last != kNull) {
@@ -662,6 +710,7 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
     Handle members[kMaxAliasMembers + 1];
     const char* firstName = "";
     bool ignore = false;
+    g_remapHit = false;
     for (int i = 0; i < n; ++i) {
         Handle p = FindPersonAt(ReadU32(rec + 3 + kAliasMemberSize * i));
         if (p == kNull || (At<PersonNode>(p)->aliasFlags & kAliasMember) || InFreshGroup(p, members, i)) {
@@ -707,9 +756,144 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
         }
         a->memberCount = static_cast<uint16_t>(kept);
     }
+    bool remapped = g_remapHit;
     LinkAliasGroup(group);
     for (int i = 0; i < a->memberCount; ++i)
         At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
+    if (remapped) {
+        try {
+            g_remappedGroups.push_back(group);
+        } catch (const std::bad_alloc&) {
+            // the group keeps naming the old record on file; the intent stays for the next load
+            g_remapCount = 0;
+        }
+    }
+}
+
+// The movie node read at `offset` with this record word, or kNull; *slot receives its slot.
+Handle MovieReadAt(uint32_t offset, uint16_t word, int* slot) {
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
+            if (At<MovieNode>(h)->fileOffset != offset) continue;
+            if (kBitsMovie + At<MovieNode>(h)->recordLength != word) return kNull;
+            if (slot) *slot = s;
+            return h;
+        }
+    }
+    return kNull;
+}
+
+Handle PendingAliasAt(uint32_t offset, uint16_t word, Handle* prevOut) {
+    Handle prev = kNull;
+    for (Handle g = g_pendingAliases; g != kNull; prev = g, g = At<AliasGroup>(g)->next) {
+        const AliasGroup* a = At<AliasGroup>(g);
+        if (a->fileOffset != offset) continue;
+        if (kBitsAlias + 2 + kAliasMemberSize * a->memberCount != word) return kNull;
+        if (prevOut) *prevOut = prev;
+        return g;
+    }
+    return kNull;
+}
+
+// The intents the walk met, before the references are resolved: a replaced movie or alias
+// record whose new form stands goes (the change was complete but for that); a re-pointing
+// whose old and new person records both stand is carried on by resolving the old record's
+// references to the new one (FinishRepointing writes them). An intent whose change had not
+// gone so far, or had gone all the way, is only wiped.
+void ApplyIntents() {
+    for (int i = 0; i < g_intentCount; ++i) {
+        const Intent& in = g_intents[i].intent;
+        bool pending = false;
+        if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindMovie) {
+            int slot = 0;
+            Handle old = MovieReadAt(in.oldOffset, in.oldWord, &slot);
+            if (old != kNull && MovieReadAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsMovie) == 0) {
+                MovieNode* m = At<MovieNode>(old);
+                --Model.genreCodeCounts[MovieGenre(m)];
+                --MoviesRead;
+                UnlinkNode(&Model.movieLists[slot], old, MovieNodeSize(m));
+            }
+        } else if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindAlias) {
+            Handle prev = kNull;
+            Handle old = PendingAliasAt(in.oldOffset, in.oldWord, &prev);
+            if (old != kNull && PendingAliasAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsAlias) == 0) {
+                if (prev == kNull) {
+                    g_pendingAliases = At<AliasGroup>(old)->next;
+                } else {
+                    At<AliasGroup>(prev)->next = At<AliasGroup>(old)->next;
+                }
+                ArenaFree(old, AliasGroupSize(At<AliasGroup>(old)->memberCount));
+            }
+        } else if (in.kind == kIntentRepoint) {
+            Handle from = FindRecordedPerson(in.oldOffset), to = FindRecordedPerson(in.newOffset);
+            if (from != kNull && to != kNull && from != to && g_remapCount < kMaxIntents) {
+                g_remaps[g_remapCount++] = {in.oldOffset, to, g_intents[i].at};
+                pending = true;
+            }
+        }
+        if (!pending && ClearIntent(g_intents[i].at) == 0) ++IntentsFinished;
+    }
+    g_intentCount = 0;
+}
+
+// The movies and alias groups that named a re-pointed person's old record are written anew
+// naming the new one (each as a change of its own), then the old record goes and the intent
+// with it. A failure leaves the intent for the next load.
+void FinishRepointing() {
+    if (g_remapCount == 0) return;
+    bool failed = false;
+    static uint8_t rec[kMaxRecordLength + 2];
+    for (Handle h : g_remappedMovies) {
+        MovieNode* m = At<MovieNode>(h);
+        uint32_t length = m->recordLength, offset = m->fileOffset;
+        if (ReadAt(rec, length, offset) || ReadU16(rec) != kBitsMovie + length) {
+            failed = true;
+            break;
+        }
+        bool direct = (ReadU16(rec + kMovieWordAt) & kMovieDirectStaff) != 0;
+        for (int i = 0; i < m->staffCount; ++i) {
+            uint8_t* e = rec + kMovieHeadSize + kStaffEntrySize * i;
+            const PersonNode* p = At<PersonNode>(StaffPerson(m, i));
+            // the placeholder of a reference that named no record keeps that reference
+            uint32_t target = p->fileOffset ? p->fileOffset : DecodeStaffEntry(e, direct).offset;
+            EncodeStaffEntry(e, StaffType(m, i), target);
+        }
+        WriteU16(rec + kMovieWordAt, static_cast<uint16_t>(ReadU16(rec + kMovieWordAt) | kMovieDirectStaff));
+        uint32_t at = RelocateRecord(rec, offset, length, kBitsMovie);
+        if (at == kWriteFailed) {
+            failed = true;
+            break;
+        }
+        m = At<MovieNode>(h);
+        m->fileOffset = at;
+        m->summary |= kSummaryDirectForm;
+        if (CurrentHeader.lastMovieOffset == offset) CurrentHeader.lastMovieOffset = at;
+    }
+    for (Handle g : g_remappedGroups) {
+        if (failed) break;
+        AliasGroup* a = At<AliasGroup>(g);
+        uint32_t length = 2 + kAliasMemberSize * a->memberCount;
+        uint8_t w[2];
+        if (a->memberCount > kMaxAliasMembers || ReadAt(w, 2, a->fileOffset) || ReadU16(w) != kBitsAlias + length) {
+            failed = true;
+            break;
+        }
+        BuildAliasRecord(g, false);
+        uint32_t at = RelocateRecord(SmallRecordBuffer, a->fileOffset, length, kBitsAlias);
+        if (at == kWriteFailed) {
+            failed = true;
+            break;
+        }
+        At<AliasGroup>(g)->fileOffset = at;
+    }
+    for (int i = 0; i < g_remapCount && !failed; ++i) {
+        Handle old = FindRecordedPerson(g_remaps[i].from);
+        if (old != kNull && At<PersonNode>(old)->appearances == kNull && DeletePerson(old)) continue;
+        if (ClearIntent(g_remaps[i].intentAt) == 0) ++IntentsFinished;
+    }
+    g_remapCount = 0;
 }
 
 // Removes the definitions nothing uses; those after a removed one move up in order. The new
@@ -812,6 +996,7 @@ int ResolveReferences() {
             // the persons first, each fetched into the cache while the next is looked up; the
             // links afterwards
             Handle persons[kMaxStaff];
+            g_remapHit = false;
             for (int i = 0; i < m->staffCount; ++i) {
                 StaffEntry e = DecodeStaffEntry(StaffAt(m, i), direct);
                 uint8_t type = e.type;
@@ -832,6 +1017,14 @@ int ResolveReferences() {
                 __builtin_prefetch(ArenaPtr(person), 1);
                 SetStaff(m, i, type, person);
                 persons[i] = person;
+            }
+            if (g_remapHit) {
+                try {
+                    g_remappedMovies.push_back(h);
+                } catch (const std::bad_alloc&) {
+                    ReportNoMemory();
+                    return 1;
+                }
             }
             for (int i = 0; i < m->staffCount; ++i) {
                 personsLinked += At<PersonNode>(persons[i])->appearances == kNull;
@@ -863,6 +1056,7 @@ int ResolveReferences() {
         g = next;
     }
     g_pendingAliases = kNull;
+    FinishRepointing();
     if (!ArrangeKnownCountries()) return 1;
     if (InRecovery()) return 0;
 
@@ -893,6 +1087,7 @@ int ResolveReferences() {
 
 int LoadCatalogue() {
     LightErrorCount = 0;
+    IntentsFinished = 0;
     MoviesRead = 0;
     DropPendingNodes();
     User().WaitCursor(true);
@@ -958,6 +1153,7 @@ int LoadCatalogue() {
             break;
         }
         BuildOffsetHash();
+        ApplyIntents();
         if (ResolveReferences()) break;
         Model.movieCount = MoviesRead;
         result = 0;

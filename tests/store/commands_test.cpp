@@ -409,7 +409,9 @@ TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
         EXPECT_EQ(ExportNow(), exported) << what;
         CloseFile(&Catalogue);
         // a ".bak" file, when there is one, is the whole old file, never a part of the new one
-        if (std::filesystem::exists(Bak())) EXPECT_EQ(ReadFile(Bak()), original) << what;
+        if (std::filesystem::exists(Bak())) {
+            EXPECT_EQ(ReadFile(Bak()), original) << what;
+        }
         // back to the start
         std::filesystem::remove(Bak());
         for (auto& e : std::filesystem::directory_iterator(dir))
