@@ -237,10 +237,15 @@ int RebuildAliasGroups(Handle a, Handle b) {
 
 int MergePersons(Handle from, Handle into) {
     if (from == kNull || into == kNull || from == into) return 1;
+    // a stop part way leaves the next load to move the rest of `from`'s references
+    uint32_t intent = BeginRepointing(At<PersonNode>(from)->fileOffset, PersonRecordLength(At<PersonNode>(from)),
+                                      At<PersonNode>(into)->fileOffset, PersonRecordLength(At<PersonNode>(into)));
+    if (intent == kWriteFailed) return 1;
     if (MoveMovies(from, into)) return 1;
     if (RebuildAliasGroups(from, into)) return 1;
     if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(from, into);
-    return DeletePerson(from);
+    if (DeletePerson(from)) return 1;
+    return ClearIntent(intent);
 }
 
 }  // namespace kv

@@ -67,18 +67,6 @@ struct FoundIntent {
 constexpr int kMaxIntents = 16;
 FoundIntent g_intents[kMaxIntents];
 int g_intentCount = 0;
-// Re-pointing left part way: references to the record at `from` resolve to `to`, and the
-// movies and alias groups that made such a reference are written anew naming `to`'s record.
-struct Remap {
-    uint32_t from;
-    Handle to;
-    uint32_t intentAt;
-};
-Remap g_remaps[kMaxIntents];
-int g_remapCount = 0;
-bool g_remapHit = false;
-std::vector<Handle> g_remappedMovies;
-std::vector<Handle> g_remappedGroups;
 
 void FreeOffsetTable() {
     while (g_offsets) {
@@ -164,24 +152,13 @@ void FreeOffsetHash() {
     g_hash = nullptr;
 }
 
-Handle FindRecordedPerson(uint32_t offset) {
+Handle FindPersonAt(uint32_t offset) {
     if (!g_hash) return SearchBlocks(offset);
     if (offset == 0) return kNull;
     for (uint32_t at = HashOf(offset) & g_hashMask;; at = (at + 1) & g_hashMask) {
         if (g_hash[at].offset == offset) return g_hash[at].person;
         if (g_hash[at].offset == 0) return kNull;
     }
-}
-
-// The person a reference to `offset` names, after the re-pointing a stop left unfinished.
-Handle FindPersonAt(uint32_t offset) {
-    for (int i = 0; i < g_remapCount; ++i) {
-        if (g_remaps[i].from == offset) {
-            g_remapHit = true;
-            return g_remaps[i].to;
-        }
-    }
-    return FindRecordedPerson(offset);
 }
 
 // The first eight bytes of a name key as one number, so that most comparisons of the sort need
@@ -298,9 +275,6 @@ void DropPendingNodes() {
     g_pendingAliases = kNull;
     g_lastFree = kNull;
     g_intentCount = 0;
-    g_remapCount = 0;
-    Release(g_remappedMovies);
-    Release(g_remappedGroups);
 }
 
 int Invalid() { return InRecovery() ? 0 : -1; }
@@ -710,7 +684,6 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
     Handle members[kMaxAliasMembers + 1];
     const char* firstName = "";
     bool ignore = false;
-    g_remapHit = false;
     for (int i = 0; i < n; ++i) {
         Handle p = FindPersonAt(ReadU32(rec + 3 + kAliasMemberSize * i));
         if (p == kNull || (At<PersonNode>(p)->aliasFlags & kAliasMember) || InFreshGroup(p, members, i)) {
@@ -756,18 +729,9 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
         }
         a->memberCount = static_cast<uint16_t>(kept);
     }
-    bool remapped = g_remapHit;
     LinkAliasGroup(group);
     for (int i = 0; i < a->memberCount; ++i)
         At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
-    if (remapped) {
-        try {
-            g_remappedGroups.push_back(group);
-        } catch (const std::bad_alloc&) {
-            // the group keeps naming the old record on file; the intent stays for the next load
-            g_remapCount = 0;
-        }
-    }
 }
 
 // The movie node read at `offset` with this record word, or kNull; *slot receives its slot.
@@ -795,105 +759,209 @@ Handle PendingAliasAt(uint32_t offset, uint16_t word, Handle* prevOut) {
     return kNull;
 }
 
-// The intents the walk met, before the references are resolved: a replaced movie or alias
-// record whose new form stands goes (the change was complete but for that); a re-pointing
-// whose old and new person records both stand is carried on by resolving the old record's
-// references to the new one (FinishRepointing writes them). An intent whose change had not
-// gone so far, or had gone all the way, is only wiped.
-void ApplyIntents() {
-    for (int i = 0; i < g_intentCount; ++i) {
-        const Intent& in = g_intents[i].intent;
-        bool pending = false;
-        if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindMovie) {
-            int slot = 0;
-            Handle old = MovieReadAt(in.oldOffset, in.oldWord, &slot);
-            if (old != kNull && MovieReadAt(in.newOffset, in.newWord, nullptr) != kNull &&
-                FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsMovie) == 0) {
-                MovieNode* m = At<MovieNode>(old);
-                --Model.genreCodeCounts[MovieGenre(m)];
-                --MoviesRead;
-                UnlinkNode(&Model.movieLists[slot], old, MovieNodeSize(m));
-            }
-        } else if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindAlias) {
-            Handle prev = kNull;
-            Handle old = PendingAliasAt(in.oldOffset, in.oldWord, &prev);
-            if (old != kNull && PendingAliasAt(in.newOffset, in.newWord, nullptr) != kNull &&
-                FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsAlias) == 0) {
-                if (prev == kNull) {
-                    g_pendingAliases = At<AliasGroup>(old)->next;
-                } else {
-                    At<AliasGroup>(prev)->next = At<AliasGroup>(old)->next;
-                }
-                ArenaFree(old, AliasGroupSize(At<AliasGroup>(old)->memberCount));
-            }
-        } else if (in.kind == kIntentRepoint) {
-            Handle from = FindRecordedPerson(in.oldOffset), to = FindRecordedPerson(in.newOffset);
-            if (from != kNull && to != kNull && from != to && g_remapCount < kMaxIntents) {
-                g_remaps[g_remapCount++] = {in.oldOffset, to, g_intents[i].at};
-                pending = true;
-            }
-        }
-        if (!pending && ClearIntent(g_intents[i].at) == 0) ++IntentsFinished;
+// A movie record naming the person record at `from`, made to name the one at `to` instead
+// (direct form); an entry of `from` under a staff type that `to` has in the movie already
+// goes, with its staff memo, as a merge of the two leaves it. Its length.
+uint32_t RepointedMovieImage(const uint8_t* rec, uint32_t length, uint32_t from, uint32_t to, uint8_t* out) {
+    uint16_t word = ReadU16(rec + kMovieWordAt);
+    bool direct = (word & kMovieDirectStaff) != 0;
+    int n = rec[kMovieStaffCountAt];
+    uint64_t typesOfTo = 0;
+    for (int i = 0; i < n; ++i) {
+        StaffEntry e = DecodeStaffEntry(rec + kMovieHeadSize + kStaffEntrySize * i, direct);
+        if (e.offset == to) typesOfTo |= uint64_t{1} << (e.type & 63);
     }
-    g_intentCount = 0;
+    uint32_t names = word & kMovieNamesLengthMask;
+    uint32_t restAt = kMovieHeadSize + kStaffEntrySize * n;
+    uint32_t info = 2u * rec[kMovieInfoHalfAt] + 1;
+    uint32_t blockAt = restAt + names + info;
+    uint32_t block = 0;
+    if ((word & kMovieHasStaffMemo) && blockAt + 2 <= length) {
+        block = StaffMemoBlockLength(rec + blockAt);
+        if (block > length - blockAt) block = 0;
+    }
+    std::memcpy(out, rec, kMovieHeadSize);
+    uint8_t* staff = out + kMovieHeadSize;
+    // the staff memos of the entries kept, renumbered
+    uint8_t memos[kMaxStaffMemoBlock];
+    uint32_t memoBytes = 2;
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        StaffEntry e = DecodeStaffEntry(rec + kMovieHeadSize + kStaffEntrySize * i, direct);
+        if (e.offset == from && (typesOfTo >> (e.type & 63) & 1)) continue;
+        EncodeStaffEntry(staff + kStaffEntrySize * kept, e.type, e.offset == from ? to : e.offset);
+        ++kept;
+        uint32_t k = 0;
+        const uint8_t* text = block ? FindStaffMemo(rec + blockAt, block, i + 1, &k) : nullptr;
+        if (text && k && memoBytes + 2 + k <= kMaxStaffMemoBlock - 1) {
+            memos[memoBytes] = static_cast<uint8_t>(kept);
+            memos[memoBytes + 1] = static_cast<uint8_t>(k);
+            std::memcpy(memos + memoBytes + 2, text, k);
+            memoBytes += 2 + k;
+        }
+    }
+    uint8_t* p = staff + kStaffEntrySize * kept;
+    std::memcpy(p, rec + restAt, names + info);
+    p += names + info;
+    word = static_cast<uint16_t>((word | kMovieDirectStaff) & ~kMovieHasStaffMemo);
+    if (memoBytes > 2) {
+        if (memoBytes & 1) memos[memoBytes++] = ' ';
+        if (memoBytes < kMinStaffMemoBlock) {
+            memos[memoBytes++] = ' ';
+            memos[memoBytes++] = ' ';
+        }
+        WriteStaffMemoBlockHead(memos, memoBytes);
+        std::memcpy(p, memos, memoBytes);
+        p += memoBytes;
+        word |= kMovieHasStaffMemo;
+    }
+    uint32_t memoAt = blockAt + block;
+    if (length > memoAt) {
+        std::memcpy(p, rec + memoAt, length - memoAt);
+        p += length - memoAt;
+    }
+    uint32_t newLength = static_cast<uint32_t>(p - out);
+    WriteU16(out, static_cast<uint16_t>(kBitsMovie + newLength));
+    WriteU16(out + kMovieWordAt, word);
+    out[kMovieStaffCountAt] = static_cast<uint8_t>(kept);
+    return newLength;
 }
 
-// The movies and alias groups that named a re-pointed person's old record are written anew
-// naming the new one (each as a change of its own), then the old record goes and the intent
-// with it. A failure leaves the intent for the next load.
-void FinishRepointing() {
-    if (g_remapCount == 0) return;
-    bool failed = false;
-    static uint8_t rec[kMaxRecordLength + 2];
-    for (Handle h : g_remappedMovies) {
+bool NamesPerson(MovieNode* m, uint32_t offset) {
+    bool direct = (m->summary & kSummaryDirectForm) != 0;
+    for (int i = 0; i < m->staffCount; ++i)
+        if (DecodeStaffEntry(StaffAt(m, i), direct).offset == offset) return true;
+    return false;
+}
+
+// A re-pointing a stop left part way, carried on before the references are resolved: every
+// movie and alias record that still names the old person record is written anew naming the
+// new one (each as a change of its own), and then the old record goes. True when it is done,
+// or when there was nothing to do (the change had not begun or had ended); false on a
+// failure, which leaves the intent for the next load.
+bool FinishRepointing(const Intent& in) {
+    Handle from = FindPersonAt(in.oldOffset), to = FindPersonAt(in.newOffset);
+    if (from == kNull || to == kNull || from == to) return true;
+    const PersonNode* f = At<PersonNode>(from);
+    const PersonNode* t = At<PersonNode>(to);
+    if (kBitsPerson + 2 + NamesLength(f->names) + f->infoLength != in.oldWord ||
+        kBitsPerson + 2 + NamesLength(t->names) + t->infoLength != in.newWord)
+        return true;
+    std::vector<Handle> movies;
+    try {
+        for (int s = 0; s < kSlotCount; ++s)
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                if (NamesPerson(At<MovieNode>(h), in.oldOffset)) movies.push_back(h);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    static uint8_t rec[kMaxRecordLength + 2], image[kMaxRecordLength + 2];
+    for (Handle h : movies) {
         MovieNode* m = At<MovieNode>(h);
         uint32_t length = m->recordLength, offset = m->fileOffset;
-        if (ReadAt(rec, length, offset) || ReadU16(rec) != kBitsMovie + length) {
-            failed = true;
-            break;
-        }
-        bool direct = (ReadU16(rec + kMovieWordAt) & kMovieDirectStaff) != 0;
-        for (int i = 0; i < m->staffCount; ++i) {
-            uint8_t* e = rec + kMovieHeadSize + kStaffEntrySize * i;
-            const PersonNode* p = At<PersonNode>(StaffPerson(m, i));
-            // the placeholder of a reference that named no record keeps that reference
-            uint32_t target = p->fileOffset ? p->fileOffset : DecodeStaffEntry(e, direct).offset;
-            EncodeStaffEntry(e, StaffType(m, i), target);
-        }
-        WriteU16(rec + kMovieWordAt, static_cast<uint16_t>(ReadU16(rec + kMovieWordAt) | kMovieDirectStaff));
-        uint32_t at = RelocateRecord(rec, offset, length, kBitsMovie);
-        if (at == kWriteFailed) {
-            failed = true;
-            break;
-        }
-        m = At<MovieNode>(h);
-        m->fileOffset = at;
-        m->summary |= kSummaryDirectForm;
+        if (ReadAt(rec, length, offset) || ReadU16(rec) != kBitsMovie + length) return false;
+        RepointedMovieImage(rec, length, in.oldOffset, in.newOffset, image);
+        uint32_t at = RelocateRecord(image, offset, length, kBitsMovie);
+        if (at == kWriteFailed) return false;
+        Handle now = MakeMovieNode(image, at);
+        if (now == kNull) return false;
+        Handle* list = &Model.movieLists[SlotOfNames(At<MovieNode>(h)->names)];
+        UnlinkNode(list, h, MovieNodeSize(At<MovieNode>(h)));
+        LinkNamed(list, now, kMovieKind);
         if (CurrentHeader.lastMovieOffset == offset) CurrentHeader.lastMovieOffset = at;
     }
-    for (Handle g : g_remappedGroups) {
-        if (failed) break;
+    Handle prev = kNull;
+    for (Handle g = g_pendingAliases; g != kNull;) {
         AliasGroup* a = At<AliasGroup>(g);
-        uint32_t length = 2 + kAliasMemberSize * a->memberCount;
-        uint8_t w[2];
-        if (a->memberCount > kMaxAliasMembers || ReadAt(w, 2, a->fileOffset) || ReadU16(w) != kBitsAlias + length) {
-            failed = true;
-            break;
+        Handle next = a->next;
+        int n = a->memberCount;
+        uint32_t length = 2 + kAliasMemberSize * static_cast<uint32_t>(n);
+        uint8_t old[256];
+        if (n > kMaxAliasMembers || ReadAt(old, length, a->fileOffset)) return false;
+        uint32_t offsets[kMaxAliasMembers];
+        int kept = 0;
+        bool names = false;
+        for (int i = 0; i < n; ++i) {
+            uint32_t o = ReadU32(old + 3 + kAliasMemberSize * i);
+            if (o == in.oldOffset) {
+                names = true;
+                o = in.newOffset;
+            }
+            bool twice = false;
+            for (int j = 0; j < kept; ++j) twice |= offsets[j] == o;
+            if (!twice) offsets[kept++] = o;
         }
-        BuildAliasRecord(g, false);
-        uint32_t at = RelocateRecord(SmallRecordBuffer, a->fileOffset, length, kBitsAlias);
-        if (at == kWriteFailed) {
-            failed = true;
-            break;
+        if (!names) {
+            prev = g;
+            g = next;
+            continue;
         }
-        At<AliasGroup>(g)->fileOffset = at;
+        Handle now = kNull;
+        if (kept >= 2) {
+            uint8_t out[256];
+            BuildAliasRecordBytes(out, offsets, kept);
+            uint32_t at = RelocateRecord(out, a->fileOffset, length, kBitsAlias);
+            if (at == kWriteFailed) return false;
+            now = ArenaAlloc(AliasGroupSize(kept));
+            if (now == kNull) return false;
+            At<AliasGroup>(now)->fileOffset = at;
+            At<AliasGroup>(now)->memberCount = static_cast<uint16_t>(kept);
+            At<AliasGroup>(now)->next = next;
+        } else if (FreeRecordAt(a->fileOffset, length, kBitsAlias)) {
+            return false;
+        }
+        if (prev == kNull) {
+            g_pendingAliases = now != kNull ? now : next;
+        } else {
+            At<AliasGroup>(prev)->next = now != kNull ? now : next;
+        }
+        ArenaFree(g, AliasGroupSize(n));
+        if (now != kNull) prev = now;
+        g = next;
     }
-    for (int i = 0; i < g_remapCount && !failed; ++i) {
-        Handle old = FindRecordedPerson(g_remaps[i].from);
-        if (old != kNull && At<PersonNode>(old)->appearances == kNull && DeletePerson(old)) continue;
-        if (ClearIntent(g_remaps[i].intentAt) == 0) ++IntentsFinished;
+    // nothing names the old record any more: it goes, and its node with it
+    return DeletePerson(from) == 0;
+}
+
+// The intents the walk met, before the references are resolved. A replaced movie or alias
+// record whose new form stands goes (the change was complete but for that); then a re-pointing
+// is carried on (FinishRepointing). An intent whose change had not gone so far, or had gone all
+// the way, is only wiped.
+void ApplyIntents() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < g_intentCount; ++i) {
+            const Intent& in = g_intents[i].intent;
+            if ((in.kind == kIntentRepoint) != (pass == 1)) continue;
+            bool done = true;
+            if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindMovie) {
+                int slot = 0;
+                Handle old = MovieReadAt(in.oldOffset, in.oldWord, &slot);
+                if (old != kNull && MovieReadAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                    FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsMovie) == 0) {
+                    MovieNode* m = At<MovieNode>(old);
+                    --Model.genreCodeCounts[MovieGenre(m)];
+                    --MoviesRead;
+                    UnlinkNode(&Model.movieLists[slot], old, MovieNodeSize(m));
+                }
+            } else if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindAlias) {
+                Handle prev = kNull;
+                Handle old = PendingAliasAt(in.oldOffset, in.oldWord, &prev);
+                if (old != kNull && PendingAliasAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                    FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsAlias) == 0) {
+                    if (prev == kNull) {
+                        g_pendingAliases = At<AliasGroup>(old)->next;
+                    } else {
+                        At<AliasGroup>(prev)->next = At<AliasGroup>(old)->next;
+                    }
+                    ArenaFree(old, AliasGroupSize(At<AliasGroup>(old)->memberCount));
+                }
+            } else if (in.kind == kIntentRepoint) {
+                done = FinishRepointing(in);
+            }
+            if (done && ClearIntent(g_intents[i].at) == 0) ++IntentsFinished;
+        }
     }
-    g_remapCount = 0;
+    g_intentCount = 0;
 }
 
 // Removes the definitions nothing uses; those after a removed one move up in order. The new
@@ -996,7 +1064,6 @@ int ResolveReferences() {
             // the persons first, each fetched into the cache while the next is looked up; the
             // links afterwards
             Handle persons[kMaxStaff];
-            g_remapHit = false;
             for (int i = 0; i < m->staffCount; ++i) {
                 StaffEntry e = DecodeStaffEntry(StaffAt(m, i), direct);
                 uint8_t type = e.type;
@@ -1017,14 +1084,6 @@ int ResolveReferences() {
                 __builtin_prefetch(ArenaPtr(person), 1);
                 SetStaff(m, i, type, person);
                 persons[i] = person;
-            }
-            if (g_remapHit) {
-                try {
-                    g_remappedMovies.push_back(h);
-                } catch (const std::bad_alloc&) {
-                    ReportNoMemory();
-                    return 1;
-                }
             }
             for (int i = 0; i < m->staffCount; ++i) {
                 personsLinked += At<PersonNode>(persons[i])->appearances == kNull;
@@ -1056,7 +1115,6 @@ int ResolveReferences() {
         g = next;
     }
     g_pendingAliases = kNull;
-    FinishRepointing();
     if (!ArrangeKnownCountries()) return 1;
     if (InRecovery()) return 0;
 
