@@ -834,6 +834,193 @@ bool NamesPerson(MovieNode* m, uint32_t offset) {
     return false;
 }
 
+// The members of a pending alias group's record; false on a read failure.
+bool ReadAliasMembers(Handle g, uint32_t* offsets, int* count) {
+    const AliasGroup* a = At<AliasGroup>(g);
+    uint8_t rec[256];
+    int n = a->memberCount;
+    if (n > kMaxAliasMembers || ReadAt(rec, 2 + kAliasMemberSize * static_cast<uint32_t>(n), a->fileOffset)) return false;
+    for (int i = 0; i < n; ++i) offsets[i] = ReadU32(rec + 3 + kAliasMemberSize * i);
+    *count = n;
+    return true;
+}
+
+Handle PendingAliasNaming(uint32_t person, Handle except) {
+    uint32_t offsets[kMaxAliasMembers];
+    int n = 0;
+    for (Handle g = g_pendingAliases; g != kNull; g = At<AliasGroup>(g)->next) {
+        if (g == except || !ReadAliasMembers(g, offsets, &n)) continue;
+        for (int i = 0; i < n; ++i)
+            if (offsets[i] == person) return g;
+    }
+    return kNull;
+}
+
+// Takes a group out of the pending list; `now` (or nothing) takes its place.
+void ReplacePending(Handle g, Handle now) {
+    Handle next = At<AliasGroup>(g)->next;
+    if (now != kNull) At<AliasGroup>(now)->next = next;
+    Handle in = now != kNull ? now : next;
+    if (g_pendingAliases == g) {
+        g_pendingAliases = in;
+    } else {
+        for (Handle h = g_pendingAliases; h != kNull; h = At<AliasGroup>(h)->next) {
+            if (At<AliasGroup>(h)->next == g) {
+                At<AliasGroup>(h)->next = in;
+                break;
+            }
+        }
+    }
+    ArenaFree(g, AliasGroupSize(At<AliasGroup>(g)->memberCount));
+}
+
+// The alias records of a re-pointing the load carries on, as the edit leaves them: the old
+// person's group names the new person instead; when the new person has a group of its own,
+// a group the old person led joins it (the new person's group first), and otherwise the old
+// person leaves its group. The new record is written before the old ones go. False on a
+// failure.
+// The members the old person's group `ga` ends with when the new person's group is `gb`
+// (kNull: none); *dissolveB tells whether `gb` goes (joined into the result). Their count.
+int RepointedMembers(const uint32_t* a, int na, const uint32_t* b, int nb, bool sameGroup, uint32_t from,
+                     uint32_t to, uint32_t* out, bool* dissolveB) {
+    bool leads = a[0] == from;
+    int n = 0;
+    *dissolveB = false;
+    if (b == nullptr) {
+        for (int i = 0; i < na; ++i) out[n++] = a[i] == from ? to : a[i];
+    } else if (sameGroup) {
+        if (leads) out[n++] = to;
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from && !(leads && a[i] == to)) out[n++] = a[i];
+    } else if (leads) {
+        for (int i = 0; i < nb; ++i) out[n++] = b[i];
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from) out[n++] = a[i];
+        *dissolveB = true;
+    } else {
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from) out[n++] = a[i];
+    }
+    // a person stands once in a group
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        bool twice = false;
+        for (int j = 0; j < kept; ++j) twice |= out[j] == out[i];
+        if (!twice) out[kept++] = out[i];
+    }
+    return kept > kMaxAliasMembers ? kMaxAliasMembers : kept;
+}
+
+// A stop inside the edit's regrouping may leave an old group of the new person beside the
+// group that took it in: every group naming the person whose members all stand in another
+// such group goes. False on a failure.
+bool DropSwallowedGroups(uint32_t person) {
+    for (Handle g = g_pendingAliases; g != kNull;) {
+        Handle next = At<AliasGroup>(g)->next;
+        uint32_t m[kMaxAliasMembers], o[kMaxAliasMembers];
+        int n = 0, k = 0;
+        if (!ReadAliasMembers(g, m, &n) || std::find(m, m + n, person) == m + n) {
+            g = next;
+            continue;
+        }
+        bool swallowed = false;
+        for (Handle h = g_pendingAliases; h != kNull && !swallowed; h = At<AliasGroup>(h)->next) {
+            if (h == g || !ReadAliasMembers(h, o, &k) || k < n) continue;
+            bool all = true;
+            for (int i = 0; i < n && all; ++i) all = std::find(o, o + k, m[i]) != o + k;
+            swallowed = all && (k > n || h > g);  // of two equal ones, one stays
+        }
+        if (swallowed) {
+            if (FreeRecordAt(At<AliasGroup>(g)->fileOffset, 2 + kAliasMemberSize * static_cast<uint32_t>(n), kBitsAlias))
+                return false;
+            ReplacePending(g, kNull);
+        }
+        g = next;
+    }
+    return true;
+}
+
+// The pending group whose members are exactly these, other than the two named; kNull if none.
+Handle PendingAliasOf(const uint32_t* members, int n, Handle except1, Handle except2) {
+    uint32_t m[kMaxAliasMembers];
+    int k = 0;
+    for (Handle g = g_pendingAliases; g != kNull; g = At<AliasGroup>(g)->next) {
+        if (g == except1 || g == except2 || !ReadAliasMembers(g, m, &k) || k != n) continue;
+        if (std::equal(m, m + n, members)) return g;
+    }
+    return kNull;
+}
+
+// The alias records of a re-pointing the load carries on, as the edit leaves them: the old
+// person's group names the new person instead; when the new person has a group of its own,
+// a group the old person led joins it (the new person's group first), and otherwise the old
+// person leaves its group. The new record is written before the old ones go; when the edit
+// had written it already, the old ones only go. False on a failure.
+bool RepointAliasRecords(uint32_t from, uint32_t to) {
+    if (!DropSwallowedGroups(to)) return false;
+    Handle ga = PendingAliasNaming(from, kNull);
+    if (ga == kNull) return true;
+    uint32_t a[kMaxAliasMembers], b[kMaxAliasMembers], out[2 * kMaxAliasMembers];
+    int na = 0, nb = 0;
+    if (!ReadAliasMembers(ga, a, &na)) return false;
+    bool sameGroup = false;
+    for (int i = 0; i < na; ++i) sameGroup |= a[i] == to;
+    // the new person's groups: its own, and the edit's result when a stop left both
+    Handle candidates[4];
+    int count = 0;
+    if (sameGroup) {
+        candidates[count++] = ga;
+    } else {
+        for (Handle g = g_pendingAliases; g != kNull && count < 4; g = At<AliasGroup>(g)->next) {
+            if (g == ga || !ReadAliasMembers(g, b, &nb)) continue;
+            for (int i = 0; i < nb; ++i) {
+                if (b[i] == to) {
+                    candidates[count++] = g;
+                    break;
+                }
+            }
+        }
+        if (count == 0) candidates[count++] = kNull;
+    }
+    Handle gb = candidates[0], done = kNull;
+    bool dissolveB = false;
+    int n = 0;
+    for (int c = 0; c < count && done == kNull; ++c) {
+        gb = candidates[c];
+        nb = 0;
+        if (gb != kNull && gb != ga && !ReadAliasMembers(gb, b, &nb)) return false;
+        n = RepointedMembers(a, na, gb != kNull ? b : nullptr, nb, sameGroup, from, to, out, &dissolveB);
+        done = n >= 2 ? PendingAliasOf(out, n, ga, dissolveB ? gb : kNull) : kNull;
+    }
+    if (done == kNull) {
+        gb = candidates[0];
+        nb = 0;
+        if (gb != kNull && gb != ga && !ReadAliasMembers(gb, b, &nb)) return false;
+        n = RepointedMembers(a, na, gb != kNull ? b : nullptr, nb, sameGroup, from, to, out, &dissolveB);
+    }
+    uint32_t lengthA = 2 + kAliasMemberSize * static_cast<uint32_t>(na);
+    Handle now = kNull;
+    if (done == kNull && n >= 2) {
+        uint8_t rec[256];
+        BuildAliasRecordBytes(rec, out, n);
+        uint32_t at = RelocateRecord(rec, At<AliasGroup>(ga)->fileOffset, lengthA, kBitsAlias);
+        if (at == kWriteFailed) return false;
+        now = ArenaAlloc(AliasGroupSize(n));
+        if (now == kNull) return false;
+        At<AliasGroup>(now)->fileOffset = at;
+        At<AliasGroup>(now)->memberCount = static_cast<uint16_t>(n);
+    } else if (FreeRecordAt(At<AliasGroup>(ga)->fileOffset, lengthA, kBitsAlias)) {
+        return false;
+    }
+    ReplacePending(ga, now);
+    if (dissolveB && gb != kNull && gb != ga) {
+        if (FreeRecordAt(At<AliasGroup>(gb)->fileOffset, 2 + kAliasMemberSize * static_cast<uint32_t>(nb), kBitsAlias))
+            return false;
+        ReplacePending(gb, kNull);
+    }
+    return true;
+}
+
 // A re-pointing a stop left part way, carried on before the references are resolved: every
 // movie and alias record that still names the old person record is written anew naming the
 // new one (each as a change of its own), and then the old record goes. True when it is done,
@@ -870,55 +1057,7 @@ bool FinishRepointing(const Intent& in) {
         LinkNamed(list, now, kMovieKind);
         if (CurrentHeader.lastMovieOffset == offset) CurrentHeader.lastMovieOffset = at;
     }
-    Handle prev = kNull;
-    for (Handle g = g_pendingAliases; g != kNull;) {
-        AliasGroup* a = At<AliasGroup>(g);
-        Handle next = a->next;
-        int n = a->memberCount;
-        uint32_t length = 2 + kAliasMemberSize * static_cast<uint32_t>(n);
-        uint8_t old[256];
-        if (n > kMaxAliasMembers || ReadAt(old, length, a->fileOffset)) return false;
-        uint32_t offsets[kMaxAliasMembers];
-        int kept = 0;
-        bool names = false;
-        for (int i = 0; i < n; ++i) {
-            uint32_t o = ReadU32(old + 3 + kAliasMemberSize * i);
-            if (o == in.oldOffset) {
-                names = true;
-                o = in.newOffset;
-            }
-            bool twice = false;
-            for (int j = 0; j < kept; ++j) twice |= offsets[j] == o;
-            if (!twice) offsets[kept++] = o;
-        }
-        if (!names) {
-            prev = g;
-            g = next;
-            continue;
-        }
-        Handle now = kNull;
-        if (kept >= 2) {
-            uint8_t out[256];
-            BuildAliasRecordBytes(out, offsets, kept);
-            uint32_t at = RelocateRecord(out, a->fileOffset, length, kBitsAlias);
-            if (at == kWriteFailed) return false;
-            now = ArenaAlloc(AliasGroupSize(kept));
-            if (now == kNull) return false;
-            At<AliasGroup>(now)->fileOffset = at;
-            At<AliasGroup>(now)->memberCount = static_cast<uint16_t>(kept);
-            At<AliasGroup>(now)->next = next;
-        } else if (FreeRecordAt(a->fileOffset, length, kBitsAlias)) {
-            return false;
-        }
-        if (prev == kNull) {
-            g_pendingAliases = now != kNull ? now : next;
-        } else {
-            At<AliasGroup>(prev)->next = now != kNull ? now : next;
-        }
-        ArenaFree(g, AliasGroupSize(n));
-        if (now != kNull) prev = now;
-        g = next;
-    }
+    if (!RepointAliasRecords(in.oldOffset, in.newOffset)) return false;
     // nothing names the old record any more: it goes, and its node with it
     return DeletePerson(from) == 0;
 }
