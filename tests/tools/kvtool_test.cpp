@@ -4,6 +4,7 @@
 
 #include "tools/kvtool_fixture.h"
 
+#include "store/format.h"
 #include "support/scratch.h"
 
 #include <cstdio>
@@ -100,6 +101,35 @@ TEST_F(KvtoolTest, ARecoveredFileDefinesTheStaffTypesItsMoviesName) {
     EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
     ASSERT_EQ(Run("export " + healthy + " " + (dir / "h.txt").string() + " --utf8"), 0) << err;
     EXPECT_NE(Slurp(dir / "h.txt").find(u8"種別"), std::string::npos);
+}
+
+// A rewrite stopped after the movie's new copy stood: the file holds both copies and the
+// intent between them. check finishes the change on its copy, says so, and counts the movie
+// once; the file itself is left as it is.
+TEST_F(KvtoolTest, CheckFinishesAChangeAStopLeftPartWay) {
+    ASSERT_EQ(Run("check " + sample), 0) << err;
+    const std::string clean = out;
+    std::string bytes = Slurp(sample);
+    uint32_t at = 64;
+    uint16_t word = 0;
+    for (;; ) {
+        ASSERT_LT(at + 2, bytes.size());
+        word = kv::ReadU16(bytes.data() + at);
+        if (kv::RecordKindOf(word) == kv::kKindMovie) break;
+        at += kv::RecordLengthOf(word);
+    }
+    uint32_t length = kv::RecordLengthOf(word), copyAt = static_cast<uint32_t>(bytes.size());
+    bytes += bytes.substr(at, length);
+    uint8_t intent[kv::kIntentRecordLength];
+    kv::BuildIntentRecord(intent, {kv::kIntentReplace, at, word, copyAt, word}, copyAt + length);
+    bytes.append(reinterpret_cast<const char*>(intent), sizeof intent);
+    std::string stopped = (dir / "stopped.dat").string();
+    std::ofstream(stopped, std::ios::binary) << bytes;
+    ASSERT_EQ(Run("check " + stopped), 0) << err;
+    EXPECT_NE(out.find("unfinished changes completed by the load: 1"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, out.find("free bytes")), clean.substr(0, clean.find("free bytes")));
+    EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
+    EXPECT_EQ(Slurp(stopped), bytes);
 }
 
 TEST_F(KvtoolTest, ACatalogueThatDoesNotLoadIsReportedWithItsOffset) {
