@@ -1081,6 +1081,8 @@ void ApplyIntents() {
                     --Model.genreCodeCounts[MovieGenre(m)];
                     --MoviesRead;
                     UnlinkNode(&Model.movieLists[slot], old, MovieNodeSize(m));
+                    // the header reached the file before the change: it may name the old copy
+                    if (CurrentHeader.lastMovieOffset == in.oldOffset) CurrentHeader.lastMovieOffset = in.newOffset;
                 }
             } else if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindAlias) {
                 Handle prev = kNull;
