@@ -36,17 +36,15 @@ int ReplaceMovieRecord(Handle movie) {
     uint32_t length = RecordLengthOf(ReadU16(MovieRecordBuffer));
     if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return 1;
     // The old record is not free space yet, so the new one cannot land on it: until the old
-    // one is marked free below, the file holds the movie in its old form.
-    uint32_t at = WriteRecordAt(MovieRecordBuffer, length, kPlaceChoose);
+    // one is marked free, the file holds the movie in its old form, and an intent between the
+    // two has the next load free an old copy a stop left.
+    uint32_t at = RelocateRecord(MovieRecordBuffer, oldOffset, oldLength, kBitsMovie);
     if (at == kWriteFailed) return 1;
     MovieNode* m = At<MovieNode>(movie);
     m->fileOffset = at;
     m->recordLength = static_cast<uint16_t>(length);
     CurrentHeader.lastMovieOffset = at;
     CurrentHeader.lastMovieSlot = static_cast<uint8_t>(SlotOfNames(m->names));
-    if (FreeReplacedRecord(oldOffset, oldLength, kBitsMovie)) return 1;
-    // the movie is stored; a failed merge only leaves neighbouring free records apart
-    MergeFreeRecords();
     return 0;
 }
 

@@ -261,6 +261,10 @@ int MergePersons(Handle from, Handle into) {
     if (from == Model.placeholderPerson || into == Model.placeholderPerson) return 1;
     // a merge is not undone by the program: the file as it was is kept first
     BackupOpenCatalogue(BackupReason::kBackupPersonMerge);
+    // a stop part way leaves the next load to move the rest of `from`'s references
+    uint32_t intent = BeginRepointing(At<PersonNode>(from)->fileOffset, PersonRecordLength(At<PersonNode>(from)),
+                                      At<PersonNode>(into)->fileOffset, PersonRecordLength(At<PersonNode>(into)));
+    if (intent == kWriteFailed) return 1;
     // A load drops from an alias group every member no movie names. So the group is rebuilt
     // around B while some movie names B: at once when B has movies of its own, else as soon as
     // A's first movie has moved; until then A's movies keep naming A, whom the old group names.
@@ -269,7 +273,8 @@ int MergePersons(Handle from, Handle into) {
     if (MoveMovies(from, into, !named)) return 1;
     if (!named && At<PersonNode>(into)->appearances == kNull && RebuildAliasGroups(from, into)) return 1;
     if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(from, into);
-    return DeletePerson(from);
+    if (DeletePerson(from)) return 1;
+    return ClearIntent(intent);
 }
 
 }  // namespace kv

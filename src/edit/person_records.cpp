@@ -44,8 +44,9 @@ uint32_t WritePersonRecord(Handle person, const char* info, uint32_t infoLength)
 namespace {
 
 // Writes the movie's record anew with the head and staff entries of `fixed`, keeping its node:
-// the new copy is written first and only then is the old record freed, so a stop or a torn
-// write at any point leaves the movie in one form or the other. 0 or 1.
+// the new copy is written first and only then is the old record freed, with an intent between
+// them, so a stop or a torn write at any point leaves the movie in one form or the other (the
+// next load frees an old copy a stop left). 0 or 1.
 int RelocateMovieRecord(Handle movie, const uint8_t* fixed) {
     MovieNode* m = At<MovieNode>(movie);
     uint32_t oldOffset = m->fileOffset, length = m->recordLength;
@@ -56,14 +57,11 @@ int RelocateMovieRecord(Handle movie, const uint8_t* fixed) {
         return 1;
     }
     std::memcpy(record, fixed, kMovieHeadSize + kStaffEntrySize * m->staffCount);
-    uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
+    uint32_t at = RelocateRecord(record, oldOffset, length, kBitsMovie);
     if (at == kWriteFailed) return 1;
     m = At<MovieNode>(movie);
     m->fileOffset = at;
     if (CurrentHeader.lastMovieOffset == oldOffset) CurrentHeader.lastMovieOffset = at;
-    if (FreeReplacedRecord(oldOffset, length, kBitsMovie)) return 1;
-    // the movie stands; a failed merge only leaves neighbouring free records apart
-    MergeFreeRecords();
     return 0;
 }
 
@@ -181,10 +179,9 @@ int RepointAliasGroup(Handle old, Handle now) {
                 if (changed[i] && WriteAt(&Catalogue, record + at, 2, offset + at)) return 1;
             }
         } else if (any) {
-            uint32_t at = WriteRecordAt(record, length, kPlaceChoose);
+            uint32_t at = RelocateRecord(record, offset, length, kBitsAlias);
             if (at == kWriteFailed) return 1;
             At<AliasGroup>(group)->fileOffset = at;
-            if (FreeReplacedRecord(offset, length, kBitsAlias)) return 1;
         }
     }
     if (firstReplaced) RefileAliasGroup(group);

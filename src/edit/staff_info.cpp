@@ -106,10 +106,15 @@ StaffInfoOutcome CommitStaffInfo(StaffInfoForm* form) {
             return kStaffInfoNothingWritten;
         uint32_t oldOffset = At<PersonNode>(person)->fileOffset;
         uint32_t oldLength = PersonRecordLength(At<PersonNode>(person));
-        if (WritePersonRecord(person, encoded, infoLength) == kWriteFailed) return kStaffInfoFailed;
+        uint32_t newOffset = WritePersonRecord(person, encoded, infoLength);
+        if (newOffset == kWriteFailed) return kStaffInfoFailed;
+        // a stop part way leaves the next load to finish the re-pointing
+        uint32_t intent = BeginRepointing(oldOffset, oldLength, newOffset, PersonRecordLength(At<PersonNode>(person)));
+        if (intent == kWriteFailed) return kStaffInfoFailed;
         if (RepointPerson(person, person) != 0) return kStaffInfoFailed;
         // the old record goes once nothing refers to it
         if (oldOffset != 0 && FreeRecordAt(oldOffset, oldLength, kBitsPerson)) return kStaffInfoFailed;
+        if (ClearIntent(intent)) return kStaffInfoFailed;
         return kStaffInfoStored;
     }
     // new names: a new person in its slot takes over everything of the old one
@@ -120,10 +125,14 @@ StaffInfoOutcome CommitStaffInfo(StaffInfoForm* form) {
         UnlinkNode(list, now, PersonNodeSize(At<PersonNode>(now)));
         return kStaffInfoFailed;
     }
+    uint32_t intent = BeginRepointing(At<PersonNode>(person)->fileOffset, PersonRecordLength(At<PersonNode>(person)),
+                                      At<PersonNode>(now)->fileOffset, PersonRecordLength(At<PersonNode>(now)));
+    if (intent == kWriteFailed) return kStaffInfoFailed;
     if (RepointPerson(person, now) != 0) return kStaffInfoFailed;
     if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(person, now);
     form->person = now;
     if (DeletePerson(person)) return kStaffInfoFailed;
+    if (ClearIntent(intent)) return kStaffInfoFailed;
     return kStaffInfoStored;
 }
 

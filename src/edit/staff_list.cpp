@@ -690,9 +690,14 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
             if (own != kNull && own != person) {
                 // the row's person registered under a fixed name: the new person takes over
                 // every reference, and the old one goes once nothing names it
+                uint32_t intent = BeginRepointing(At<PersonNode>(own)->fileOffset, PersonRecordLength(At<PersonNode>(own)),
+                                                  At<PersonNode>(person)->fileOffset,
+                                                  PersonRecordLength(At<PersonNode>(person)));
+                if (intent == kWriteFailed) return 1;
                 if (TakeOverPerson(own, person) != 0) return 1;
                 if (PersonEditNotify.personReplaced) PersonEditNotify.personReplaced(own, person);
                 if (DeletePerson(own)) return 1;
+                if (ClearIntent(intent)) return 1;
                 ReplacePersonInDialog(d, own, person);
             }
         } else if (!NamedInEarlierRow(list, i, person)) {
@@ -704,9 +709,13 @@ int CommitStaffRows(MovieDialog* d, uint8_t* entries) {
                 // new personal information: a new record, every reference moved to it, and
                 // only then is the old record freed
                 uint32_t oldOffset = p->fileOffset, oldLength = PersonRecordLength(p);
-                if (WritePersonRecord(person, encoded, static_cast<uint32_t>(length)) == kWriteFailed) return 1;
+                uint32_t newOffset = WritePersonRecord(person, encoded, static_cast<uint32_t>(length));
+                if (newOffset == kWriteFailed) return 1;
+                uint32_t intent = BeginRepointing(oldOffset, oldLength, newOffset, PersonRecordLength(At<PersonNode>(person)));
+                if (intent == kWriteFailed) return 1;
                 if (RepointPerson(person, person) != 0) return 1;
                 if (FreeRecordAt(oldOffset, oldLength, kBitsPerson)) return 1;
+                if (ClearIntent(intent)) return 1;
             }
         }
         r->person = person;

@@ -204,6 +204,12 @@ bool WritePersons(FileObject* out) {
     return true;
 }
 
+bool DefinitionNamed(const DefinitionTable* t, const char* name) {
+    for (Handle h = t->head; h != kNull; h = At<DefinitionNode>(h)->next)
+        if (!std::strcmp(At<DefinitionNode>(h)->name, name)) return true;
+    return false;
+}
+
 bool WriteFonts(FileObject* out) {
     for (Handle h = Model.fonts; h != kNull; h = At<FontNode>(h)->next) {
         FontNode* f = At<FontNode>(h);
@@ -272,6 +278,28 @@ bool WriteMovies(FileObject* out) {
     return true;
 }
 
+// A staff type that movies name but nothing defines (its record lost in a damaged file read
+// by force) gets a definition "種別<code>", so that the new file's movies name defined types
+// and its loads report nothing; a name some other type has already gets the code's number
+// again until it is free.
+bool WriteMissingStaffTypes(FileObject* out, uint8_t order) {
+    for (int code = 0; code < kStaffTypeCodes; ++code) {
+        if (!(Model.usage[code] & kUsageStaffUsed)) continue;
+        bool defined = false;
+        for (Handle h = Model.staffTypes.head; h != kNull && !defined; h = At<DefinitionNode>(h)->next)
+            defined = At<DefinitionNode>(h)->code == code;
+        if (defined) continue;
+        char name[kMaxDefinitionName + 1];
+        std::snprintf(name, sizeof name, "種別%d", code);
+        for (int n = 2; DefinitionNamed(&Model.staffTypes, name); ++n)
+            std::snprintf(name, sizeof name, "種別%d-%d", code, n);
+        uint8_t rec[40];
+        uint32_t length = BuildDefinitionRecord(rec, kBitsStaffOrItem, static_cast<uint8_t>(code), order++, name);
+        if (!Append(out, rec, length)) return false;
+    }
+    return true;
+}
+
 bool WriteDefinitionTables(FileObject* out) {
     DefinitionTable* tables[] = {&Model.staffTypes, &Model.movieItems, &Model.personItems};
     for (DefinitionTable* t : tables) {
@@ -283,6 +311,7 @@ bool WriteDefinitionTables(FileObject* out) {
             if (WriteDefinition(out, h, kBitsStaffOrItem)) return false;
             g_outOffset += static_cast<uint32_t>(WholeCharPrefix(d->name, kMaxDefinitionName)) + 4;
         }
+        if (t == &Model.staffTypes && !WriteMissingStaffTypes(out, order)) return false;
     }
     return true;
 }
@@ -356,6 +385,22 @@ int WriteCompactedCopy(const char* outPath) {
     return result;
 }
 
+namespace {
+
+// The folder of the catalogue ("." when its path has none), for the temporary names.
+void CatalogueFolder(char folder[260]) {
+    const char* name = DisplayNameOf(CurrentPath);
+    if (name == CurrentPath) {
+        std::snprintf(folder, 260, ".");
+    } else {
+        size_t n = static_cast<size_t>(name - CurrentPath);
+        if (n > 1 && (CurrentPath[n - 1] == '\\' || CurrentPath[n - 1] == '/') && CurrentPath[n - 2] != ':') --n;
+        std::snprintf(folder, 260, "%.*s", static_cast<int>(n), CurrentPath);
+    }
+}
+
+}  // namespace
+
 int OptimiseCatalogue() {
     char bak[260];
     if (MakeOutputName(bak, ".bak")) return 1;
@@ -368,28 +413,38 @@ int OptimiseCatalogue() {
         if (!recovery && FileHooks.reopen && Catalogue.handle == kNoFile) FileHooks.reopen(CurrentPath);
         return 1;
     };
-    if (WriteCompactedCopy(bak)) return reopenOld();
+    // The new file is written under a temporary name and closed before it takes any name of
+    // the catalogue's, so a stop while it is written never leaves a part of it as the ".bak"
+    // file. An older ".bak" goes first: then the names change by renames alone, and the
+    // ".bak" name holds a whole file or none.
+    char folder[260];
+    CatalogueFolder(folder);
+    char temp[260];
+    if (!Sys().TempFileName(folder, "movie", temp)) {
+        ShowMessage(53);
+        return reopenOld();
+    }
+    if (WriteCompactedCopy(temp)) {
+        Sys().RemoveFile(temp);
+        return reopenOld();
+    }
+    if (Sys().FileAttributes(bak) != kInvalidAttributes && !Sys().RemoveFile(bak)) {
+        Sys().RemoveFile(temp);
+        ShowMessage(recovery ? 53 : 54);
+        return reopenOld();
+    }
     if (recovery) {
+        // the damaged file stays as it is; the healthy copy takes the ".bak" name
+        if (!Sys().RenameFile(temp, bak)) {
+            Sys().RemoveFile(temp);
+            ShowMessage(53);
+            return 1;
+        }
         ShowMessage(56, bak);
         return 0;
     }
-    // the swap: new file to a temporary name, the catalogue to ".bak", the new file to the
-    // catalogue's name; until the last rename the old file keeps its name or the ".bak" name
-    char folder[260];
-    const char* name = DisplayNameOf(CurrentPath);
-    if (name == CurrentPath) {
-        std::snprintf(folder, sizeof folder, ".");
-    } else {
-        size_t n = static_cast<size_t>(name - CurrentPath);
-        if (n > 1 && (CurrentPath[n - 1] == '\\' || CurrentPath[n - 1] == '/') && CurrentPath[n - 2] != ':') --n;
-        std::snprintf(folder, sizeof folder, "%.*s", static_cast<int>(n), CurrentPath);
-    }
-    char temp[260];
-    if (!Sys().TempFileName(folder, "movie", temp) || !Sys().RemoveFile(temp) || !Sys().RenameFile(bak, temp)) {
-        Sys().RemoveFile(bak);
-        ShowMessage(54);
-        return reopenOld();
-    }
+    // the swap: the catalogue to ".bak", the new file to the catalogue's name; until the last
+    // rename the old file keeps its name or the ".bak" name
     if (!Sys().RenameFile(CurrentPath, bak)) {
         Sys().RemoveFile(temp);
         ShowMessage(54);

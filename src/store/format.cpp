@@ -205,4 +205,41 @@ uint32_t BuildMovieRecord(uint8_t* out, uint32_t room, const MovieSpec& m) {
     return length;
 }
 
+namespace {
+
+const char kIntentName[4] = {'K', 'V', 'I', 'N'};
+
+uint32_t IntentCheck(const uint8_t* rec, uint32_t at) {
+    uint32_t h = 2166136261u;
+    for (int i = 2; i < 20; ++i) h = (h ^ rec[i]) * 16777619u;
+    for (int i = 0; i < 4; ++i) h = (h ^ ((at >> (8 * i)) & 0xFF)) * 16777619u;
+    return h;
+}
+
+}  // namespace
+
+void BuildIntentRecord(uint8_t* out, const Intent& intent, uint32_t at) {
+    std::memset(out, 0, kIntentRecordLength);
+    WriteU16(out, FreeRecordWord(kIntentRecordLength));
+    std::memcpy(out + 2, kIntentName, 4);
+    out[6] = intent.kind;
+    WriteU32(out + 8, intent.oldOffset);
+    WriteU16(out + 12, intent.oldWord);
+    WriteU32(out + 14, intent.newOffset);
+    WriteU16(out + 18, intent.newWord);
+    WriteU32(out + 20, IntentCheck(out, at));
+}
+
+bool ParseIntentRecord(const uint8_t* rec, uint32_t at, Intent* out) {
+    if (ReadU16(rec) != FreeRecordWord(kIntentRecordLength) || std::memcmp(rec + 2, kIntentName, 4) != 0) return false;
+    if ((rec[6] != kIntentReplace && rec[6] != kIntentRepoint) || rec[7] != 0) return false;
+    if (ReadU32(rec + 20) != IntentCheck(rec, at)) return false;
+    out->kind = rec[6];
+    out->oldOffset = ReadU32(rec + 8);
+    out->oldWord = ReadU16(rec + 12);
+    out->newOffset = ReadU32(rec + 14);
+    out->newWord = ReadU16(rec + 18);
+    return true;
+}
+
 }  // namespace kv

@@ -302,6 +302,39 @@ constexpr int kMaxFontFace = 31;
 constexpr uint32_t kMaxSettingRecord = 263;
 
 // FreeRecord (kind 5): only its RecordWord means anything. At most kMaxRecordLength bytes.
+//
+// IntentRecord: a FreeRecord of exactly 24 bytes whose body tells the next load how to finish
+// a change that takes several writes, should the change stop part way. A reader that does
+// not know it sees free space.
+//   0   2  RecordWord 0xA018 (a free record of 24 bytes)
+//   2   4  "KVIN"
+//   6   1  kind: 1 replace (once the record at the new offset stands, the one at the old
+//             offset goes), 2 re-point (every reference to the person record at the old
+//             offset names the one at the new offset, then the old record goes)
+//   7   1  0
+//   8   4  old offset     12  2  the old record's RecordWord
+//  14   4  new offset     18  2  the new record's RecordWord
+//  20   4  FNV-1a of bytes 2-19 followed by the record's own offset (4 bytes), so that the
+//          bytes of an intent seen at any other place, or with another length, mean nothing
+// The change writes it before the write that would make its effect visible and wipes its
+// name ("KVIN") once the change is complete; it then becomes free space like any other.
+// ---------------------------------------------------------------------------------------------
+constexpr uint32_t kIntentRecordLength = 24;
+enum : uint8_t {
+    kIntentReplace = 1,
+    kIntentRepoint = 2,
+};
+struct Intent {
+    uint8_t kind;
+    uint32_t oldOffset;
+    uint16_t oldWord;
+    uint32_t newOffset;
+    uint16_t newWord;
+};
+// The 24 bytes of an intent to be written at `at`.
+void BuildIntentRecord(uint8_t* out, const Intent& intent, uint32_t at);
+// Whether the 24 bytes read at `at` are a live intent; fills *out when they are.
+bool ParseIntentRecord(const uint8_t* rec, uint32_t at, Intent* out);
 
 // ---------------------------------------------------------------------------------------------
 // Record builders (they write the whole record into `out` and return its length).

@@ -23,6 +23,7 @@ namespace kv {
 int LightErrorCount = 0;
 void (*LightErrorObserver)(int code, const char* text) = nullptr;
 uint32_t MoviesRead = 0;
+int IntentsFinished = 0;
 
 namespace {
 
@@ -64,6 +65,15 @@ int g_strayFolderCount = 0;
 // The last node of the free record list: records are read in file order, so a free record
 // can only join the one before it, and new ones go at the end.
 Handle g_lastFree = kNull;
+
+// Intent records met in the walk: changes a stop left unfinished, finished by this load.
+struct FoundIntent {
+    Intent intent;
+    uint32_t at;
+};
+constexpr int kMaxIntents = 16;
+FoundIntent g_intents[kMaxIntents];
+int g_intentCount = 0;
 
 void FreeOffsetTable() {
     while (g_offsets) {
@@ -272,6 +282,7 @@ void DropPendingNodes() {
     g_pendingAliases = kNull;
     g_lastFree = kNull;
     g_strayFolderCount = 0;
+    g_intentCount = 0;
 }
 
 int Invalid() { return InRecovery() ? 0 : -1; }
@@ -285,6 +296,17 @@ void DefinitionError(const char* label, uint32_t offset, const char* name) {
 
 int ReadFree(uint32_t offset, uint32_t length) {
     if (InRecovery()) return 0;  // free space is scanned like damage, never trusted
+    if (length == kIntentRecordLength) {
+        // an intent stays out of the free list (nothing may be written over it) until the
+        // load has finished its change
+        uint8_t rec[kIntentRecordLength];
+        Intent intent;
+        if (ReadAt(rec, kIntentRecordLength, offset)) return -3;
+        if (ParseIntentRecord(rec, offset, &intent)) {
+            if (g_intentCount < kMaxIntents) g_intents[g_intentCount++] = {intent, offset};
+            return static_cast<int>(length);
+        }
+    }
     // the previous free record, when it ends here, takes this one in
     Handle last = g_lastFree;
     if (last != kNull) {
@@ -725,6 +747,377 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
         At<PersonNode>(AliasMember(a, i))->aliasFlags |= i == 0 ? (kAliasMember | kAliasFirst) : kAliasMember;
 }
 
+// The movie node read at `offset` with this record word, or kNull; *slot receives its slot.
+Handle MovieReadAt(uint32_t offset, uint16_t word, int* slot) {
+    for (int s = 0; s < kSlotCount; ++s) {
+        for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next) {
+            if (At<MovieNode>(h)->fileOffset != offset) continue;
+            if (kBitsMovie + At<MovieNode>(h)->recordLength != word) return kNull;
+            if (slot) *slot = s;
+            return h;
+        }
+    }
+    return kNull;
+}
+
+Handle PendingAliasAt(uint32_t offset, uint16_t word, Handle* prevOut) {
+    Handle prev = kNull;
+    for (Handle g = g_pendingAliases; g != kNull; prev = g, g = At<AliasGroup>(g)->next) {
+        const AliasGroup* a = At<AliasGroup>(g);
+        if (a->fileOffset != offset) continue;
+        if (kBitsAlias + 2 + kAliasMemberSize * a->memberCount != word) return kNull;
+        if (prevOut) *prevOut = prev;
+        return g;
+    }
+    return kNull;
+}
+
+// A movie record naming the person record at `from`, made to name the one at `to` instead
+// (direct form); an entry of `from` under a staff type that `to` has in the movie already
+// goes, with its staff memo, as a merge of the two leaves it. Its length.
+uint32_t RepointedMovieImage(const uint8_t* rec, uint32_t length, uint32_t from, uint32_t to, uint8_t* out) {
+    uint16_t word = ReadU16(rec + kMovieWordAt);
+    bool direct = (word & kMovieDirectStaff) != 0;
+    int n = rec[kMovieStaffCountAt];
+    uint64_t typesOfTo = 0;
+    for (int i = 0; i < n; ++i) {
+        StaffEntry e = DecodeStaffEntry(rec + kMovieHeadSize + kStaffEntrySize * i, direct);
+        if (e.offset == to) typesOfTo |= uint64_t{1} << (e.type & 63);
+    }
+    uint32_t names = word & kMovieNamesLengthMask;
+    uint32_t restAt = kMovieHeadSize + kStaffEntrySize * n;
+    uint32_t info = 2u * rec[kMovieInfoHalfAt] + 1;
+    uint32_t blockAt = restAt + names + info;
+    uint32_t block = 0;
+    if ((word & kMovieHasStaffMemo) && blockAt + 2 <= length) {
+        block = StaffMemoBlockLength(rec + blockAt);
+        if (block > length - blockAt) block = 0;
+    }
+    std::memcpy(out, rec, kMovieHeadSize);
+    uint8_t* staff = out + kMovieHeadSize;
+    // the staff memos of the entries kept, renumbered
+    uint8_t memos[kMaxStaffMemoBlock];
+    uint32_t memoBytes = 2;
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        StaffEntry e = DecodeStaffEntry(rec + kMovieHeadSize + kStaffEntrySize * i, direct);
+        if (e.offset == from && (typesOfTo >> (e.type & 63) & 1)) continue;
+        EncodeStaffEntry(staff + kStaffEntrySize * kept, e.type, e.offset == from ? to : e.offset);
+        ++kept;
+        uint32_t k = 0;
+        const uint8_t* text = block ? FindStaffMemo(rec + blockAt, block, i + 1, &k) : nullptr;
+        if (text && k && memoBytes + 2 + k <= kMaxStaffMemoBlock - 1) {
+            memos[memoBytes] = static_cast<uint8_t>(kept);
+            memos[memoBytes + 1] = static_cast<uint8_t>(k);
+            std::memcpy(memos + memoBytes + 2, text, k);
+            memoBytes += 2 + k;
+        }
+    }
+    uint8_t* p = staff + kStaffEntrySize * kept;
+    std::memcpy(p, rec + restAt, names + info);
+    p += names + info;
+    word = static_cast<uint16_t>((word | kMovieDirectStaff) & ~kMovieHasStaffMemo);
+    if (memoBytes > 2) {
+        if (memoBytes & 1) memos[memoBytes++] = ' ';
+        if (memoBytes < kMinStaffMemoBlock) {
+            memos[memoBytes++] = ' ';
+            memos[memoBytes++] = ' ';
+        }
+        WriteStaffMemoBlockHead(memos, memoBytes);
+        std::memcpy(p, memos, memoBytes);
+        p += memoBytes;
+        word |= kMovieHasStaffMemo;
+    }
+    uint32_t memoAt = blockAt + block;
+    if (length > memoAt) {
+        std::memcpy(p, rec + memoAt, length - memoAt);
+        p += length - memoAt;
+    }
+    uint32_t newLength = static_cast<uint32_t>(p - out);
+    WriteU16(out, static_cast<uint16_t>(kBitsMovie + newLength));
+    WriteU16(out + kMovieWordAt, word);
+    out[kMovieStaffCountAt] = static_cast<uint8_t>(kept);
+    return newLength;
+}
+
+bool NamesPerson(MovieNode* m, uint32_t offset) {
+    bool direct = (m->summary & kSummaryDirectForm) != 0;
+    for (int i = 0; i < m->staffCount; ++i)
+        if (DecodeStaffEntry(StaffAt(m, i), direct).offset == offset) return true;
+    return false;
+}
+
+// The members of a pending alias group's record; false on a read failure.
+bool ReadAliasMembers(Handle g, uint32_t* offsets, int* count) {
+    const AliasGroup* a = At<AliasGroup>(g);
+    uint8_t rec[256];
+    int n = a->memberCount;
+    if (n > kMaxAliasMembers || ReadAt(rec, 2 + kAliasMemberSize * static_cast<uint32_t>(n), a->fileOffset)) return false;
+    for (int i = 0; i < n; ++i) offsets[i] = ReadU32(rec + 3 + kAliasMemberSize * i);
+    *count = n;
+    return true;
+}
+
+Handle PendingAliasNaming(uint32_t person, Handle except) {
+    uint32_t offsets[kMaxAliasMembers];
+    int n = 0;
+    for (Handle g = g_pendingAliases; g != kNull; g = At<AliasGroup>(g)->next) {
+        if (g == except || !ReadAliasMembers(g, offsets, &n)) continue;
+        for (int i = 0; i < n; ++i)
+            if (offsets[i] == person) return g;
+    }
+    return kNull;
+}
+
+// Takes a group out of the pending list; `now` (or nothing) takes its place.
+void ReplacePending(Handle g, Handle now) {
+    Handle next = At<AliasGroup>(g)->next;
+    if (now != kNull) At<AliasGroup>(now)->next = next;
+    Handle in = now != kNull ? now : next;
+    if (g_pendingAliases == g) {
+        g_pendingAliases = in;
+    } else {
+        for (Handle h = g_pendingAliases; h != kNull; h = At<AliasGroup>(h)->next) {
+            if (At<AliasGroup>(h)->next == g) {
+                At<AliasGroup>(h)->next = in;
+                break;
+            }
+        }
+    }
+    ArenaFree(g, AliasGroupSize(At<AliasGroup>(g)->memberCount));
+}
+
+// The alias records of a re-pointing the load carries on, as the edit leaves them: the old
+// person's group names the new person instead; when the new person has a group of its own,
+// a group the old person led joins it (the new person's group first), and otherwise the old
+// person leaves its group. The new record is written before the old ones go. False on a
+// failure.
+// The members the old person's group `ga` ends with when the new person's group is `gb`
+// (kNull: none); *dissolveB tells whether `gb` goes (joined into the result). Their count.
+int RepointedMembers(const uint32_t* a, int na, const uint32_t* b, int nb, bool sameGroup, uint32_t from,
+                     uint32_t to, uint32_t* out, bool* dissolveB) {
+    bool leads = a[0] == from;
+    int n = 0;
+    *dissolveB = false;
+    if (b == nullptr) {
+        for (int i = 0; i < na; ++i) out[n++] = a[i] == from ? to : a[i];
+    } else if (sameGroup) {
+        if (leads) out[n++] = to;
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from && !(leads && a[i] == to)) out[n++] = a[i];
+    } else if (leads) {
+        for (int i = 0; i < nb; ++i) out[n++] = b[i];
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from) out[n++] = a[i];
+        *dissolveB = true;
+    } else {
+        for (int i = 0; i < na; ++i)
+            if (a[i] != from) out[n++] = a[i];
+    }
+    // a person stands once in a group
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        bool twice = false;
+        for (int j = 0; j < kept; ++j) twice |= out[j] == out[i];
+        if (!twice) out[kept++] = out[i];
+    }
+    return kept > kMaxAliasMembers ? kMaxAliasMembers : kept;
+}
+
+// A stop inside the edit's regrouping may leave an old group of the new person beside the
+// group that took it in: every group naming the person whose members all stand in another
+// such group goes. False on a failure.
+bool DropSwallowedGroups(uint32_t person) {
+    for (Handle g = g_pendingAliases; g != kNull;) {
+        Handle next = At<AliasGroup>(g)->next;
+        uint32_t m[kMaxAliasMembers], o[kMaxAliasMembers];
+        int n = 0, k = 0;
+        if (!ReadAliasMembers(g, m, &n) || std::find(m, m + n, person) == m + n) {
+            g = next;
+            continue;
+        }
+        bool swallowed = false;
+        for (Handle h = g_pendingAliases; h != kNull && !swallowed; h = At<AliasGroup>(h)->next) {
+            if (h == g || !ReadAliasMembers(h, o, &k) || k < n) continue;
+            bool all = true;
+            for (int i = 0; i < n && all; ++i) all = std::find(o, o + k, m[i]) != o + k;
+            swallowed = all && (k > n || h > g);  // of two equal ones, one stays
+        }
+        if (swallowed) {
+            if (FreeRecordAt(At<AliasGroup>(g)->fileOffset, 2 + kAliasMemberSize * static_cast<uint32_t>(n), kBitsAlias))
+                return false;
+            ReplacePending(g, kNull);
+        }
+        g = next;
+    }
+    return true;
+}
+
+// The pending group whose members are exactly these, other than the two named; kNull if none.
+Handle PendingAliasOf(const uint32_t* members, int n, Handle except1, Handle except2) {
+    uint32_t m[kMaxAliasMembers];
+    int k = 0;
+    for (Handle g = g_pendingAliases; g != kNull; g = At<AliasGroup>(g)->next) {
+        if (g == except1 || g == except2 || !ReadAliasMembers(g, m, &k) || k != n) continue;
+        if (std::equal(m, m + n, members)) return g;
+    }
+    return kNull;
+}
+
+// The alias records of a re-pointing the load carries on, as the edit leaves them: the old
+// person's group names the new person instead; when the new person has a group of its own,
+// a group the old person led joins it (the new person's group first), and otherwise the old
+// person leaves its group. The new record is written before the old ones go; when the edit
+// had written it already, the old ones only go. False on a failure.
+bool RepointAliasRecords(uint32_t from, uint32_t to) {
+    if (!DropSwallowedGroups(to)) return false;
+    Handle ga = PendingAliasNaming(from, kNull);
+    if (ga == kNull) return true;
+    uint32_t a[kMaxAliasMembers], b[kMaxAliasMembers], out[2 * kMaxAliasMembers];
+    int na = 0, nb = 0;
+    if (!ReadAliasMembers(ga, a, &na)) return false;
+    bool sameGroup = false;
+    for (int i = 0; i < na; ++i) sameGroup |= a[i] == to;
+    // the new person's groups: its own, and the edit's result when a stop left both
+    Handle candidates[4];
+    int count = 0;
+    if (sameGroup) {
+        candidates[count++] = ga;
+    } else {
+        for (Handle g = g_pendingAliases; g != kNull && count < 4; g = At<AliasGroup>(g)->next) {
+            if (g == ga || !ReadAliasMembers(g, b, &nb)) continue;
+            for (int i = 0; i < nb; ++i) {
+                if (b[i] == to) {
+                    candidates[count++] = g;
+                    break;
+                }
+            }
+        }
+        if (count == 0) candidates[count++] = kNull;
+    }
+    Handle gb = candidates[0], done = kNull;
+    bool dissolveB = false;
+    int n = 0;
+    for (int c = 0; c < count && done == kNull; ++c) {
+        gb = candidates[c];
+        nb = 0;
+        if (gb != kNull && gb != ga && !ReadAliasMembers(gb, b, &nb)) return false;
+        n = RepointedMembers(a, na, gb != kNull ? b : nullptr, nb, sameGroup, from, to, out, &dissolveB);
+        done = n >= 2 ? PendingAliasOf(out, n, ga, dissolveB ? gb : kNull) : kNull;
+    }
+    if (done == kNull) {
+        gb = candidates[0];
+        nb = 0;
+        if (gb != kNull && gb != ga && !ReadAliasMembers(gb, b, &nb)) return false;
+        n = RepointedMembers(a, na, gb != kNull ? b : nullptr, nb, sameGroup, from, to, out, &dissolveB);
+    }
+    uint32_t lengthA = 2 + kAliasMemberSize * static_cast<uint32_t>(na);
+    Handle now = kNull;
+    if (done == kNull && n >= 2) {
+        uint8_t rec[256];
+        BuildAliasRecordBytes(rec, out, n);
+        uint32_t at = RelocateRecord(rec, At<AliasGroup>(ga)->fileOffset, lengthA, kBitsAlias);
+        if (at == kWriteFailed) return false;
+        now = ArenaAlloc(AliasGroupSize(n));
+        if (now == kNull) return false;
+        At<AliasGroup>(now)->fileOffset = at;
+        At<AliasGroup>(now)->memberCount = static_cast<uint16_t>(n);
+    } else if (FreeRecordAt(At<AliasGroup>(ga)->fileOffset, lengthA, kBitsAlias)) {
+        return false;
+    }
+    ReplacePending(ga, now);
+    if (dissolveB && gb != kNull && gb != ga) {
+        if (FreeRecordAt(At<AliasGroup>(gb)->fileOffset, 2 + kAliasMemberSize * static_cast<uint32_t>(nb), kBitsAlias))
+            return false;
+        ReplacePending(gb, kNull);
+    }
+    return true;
+}
+
+// A re-pointing a stop left part way, carried on before the references are resolved: every
+// movie and alias record that still names the old person record is written anew naming the
+// new one (each as a change of its own), and then the old record goes. True when it is done,
+// or when there was nothing to do (the change had not begun or had ended); false on a
+// failure, which leaves the intent for the next load.
+bool FinishRepointing(const Intent& in) {
+    Handle from = FindPersonAt(in.oldOffset), to = FindPersonAt(in.newOffset);
+    if (from == kNull || to == kNull || from == to) return true;
+    const PersonNode* f = At<PersonNode>(from);
+    const PersonNode* t = At<PersonNode>(to);
+    if (kBitsPerson + 2 + NamesLength(f->names) + f->infoLength != in.oldWord ||
+        kBitsPerson + 2 + NamesLength(t->names) + t->infoLength != in.newWord)
+        return true;
+    std::vector<Handle> movies;
+    try {
+        for (int s = 0; s < kSlotCount; ++s)
+            for (Handle h = Model.movieLists[s]; h != kNull; h = At<MovieNode>(h)->next)
+                if (NamesPerson(At<MovieNode>(h), in.oldOffset)) movies.push_back(h);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    static uint8_t rec[kMaxRecordLength + 2], image[kMaxRecordLength + 2];
+    for (Handle h : movies) {
+        MovieNode* m = At<MovieNode>(h);
+        uint32_t length = m->recordLength, offset = m->fileOffset;
+        if (ReadAt(rec, length, offset) || ReadU16(rec) != kBitsMovie + length) return false;
+        RepointedMovieImage(rec, length, in.oldOffset, in.newOffset, image);
+        uint32_t at = RelocateRecord(image, offset, length, kBitsMovie);
+        if (at == kWriteFailed) return false;
+        Handle now = MakeMovieNode(image, at);
+        if (now == kNull) return false;
+        Handle* list = &Model.movieLists[SlotOfNames(At<MovieNode>(h)->names)];
+        UnlinkNode(list, h, MovieNodeSize(At<MovieNode>(h)));
+        LinkNamed(list, now, kMovieKind);
+        if (CurrentHeader.lastMovieOffset == offset) CurrentHeader.lastMovieOffset = at;
+    }
+    if (!RepointAliasRecords(in.oldOffset, in.newOffset)) return false;
+    // nothing names the old record any more: it goes, and its node with it
+    return DeletePerson(from) == 0;
+}
+
+// The intents the walk met, before the references are resolved. A replaced movie or alias
+// record whose new form stands goes (the change was complete but for that); then a re-pointing
+// is carried on (FinishRepointing). An intent whose change had not gone so far, or had gone all
+// the way, is only wiped.
+void ApplyIntents() {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < g_intentCount; ++i) {
+            const Intent& in = g_intents[i].intent;
+            if ((in.kind == kIntentRepoint) != (pass == 1)) continue;
+            bool done = true;
+            if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindMovie) {
+                int slot = 0;
+                Handle old = MovieReadAt(in.oldOffset, in.oldWord, &slot);
+                if (old != kNull && MovieReadAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                    FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsMovie) == 0) {
+                    MovieNode* m = At<MovieNode>(old);
+                    --Model.genreCodeCounts[MovieGenre(m)];
+                    --MoviesRead;
+                    UnlinkNode(&Model.movieLists[slot], old, MovieNodeSize(m));
+                    // the header reached the file before the change: it may name the old copy
+                    if (CurrentHeader.lastMovieOffset == in.oldOffset) CurrentHeader.lastMovieOffset = in.newOffset;
+                }
+            } else if (in.kind == kIntentReplace && RecordKindOf(in.oldWord) == kKindAlias) {
+                Handle prev = kNull;
+                Handle old = PendingAliasAt(in.oldOffset, in.oldWord, &prev);
+                if (old != kNull && PendingAliasAt(in.newOffset, in.newWord, nullptr) != kNull &&
+                    FreeRecordAt(in.oldOffset, RecordLengthOf(in.oldWord), kBitsAlias) == 0) {
+                    if (prev == kNull) {
+                        g_pendingAliases = At<AliasGroup>(old)->next;
+                    } else {
+                        At<AliasGroup>(prev)->next = At<AliasGroup>(old)->next;
+                    }
+                    ArenaFree(old, AliasGroupSize(At<AliasGroup>(old)->memberCount));
+                }
+            } else if (in.kind == kIntentRepoint) {
+                done = FinishRepointing(in);
+            }
+            if (done && ClearIntent(g_intents[i].at) == 0) ++IntentsFinished;
+        }
+    }
+    g_intentCount = 0;
+}
+
 // Removes the definitions nothing uses; those after a removed one move up in order. The new
 // orders are written first and the unused records freed last, so that a load stopped part
 // way leaves the unused definitions in the file for the next load to remove, and that load
@@ -913,6 +1306,7 @@ int ResolveReferences() {
 
 int LoadCatalogue() {
     LightErrorCount = 0;
+    IntentsFinished = 0;
     MoviesRead = 0;
     DropPendingNodes();
     User().WaitCursor(true);
@@ -978,6 +1372,7 @@ int LoadCatalogue() {
             break;
         }
         BuildOffsetHash();
+        ApplyIntents();
         if (ResolveReferences()) break;
         Model.movieCount = MoviesRead;
         result = 0;

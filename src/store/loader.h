@@ -35,5 +35,8 @@ extern void (*LightErrorObserver)(int code, const char* text);
 extern int LightErrorCount;
 // The movie records the last load took in.
 extern uint32_t MoviesRead;
+// The intent records (changes a stop left part way) the last load finished, or found complete
+// or not begun, and wiped.
+extern int IntentsFinished;
 
 }  // namespace kv

@@ -208,6 +208,89 @@ int VerifyRecordWord(uint32_t offset, uint16_t expected) {
 
 uint32_t AllocateFileSpace(uint32_t length, uint32_t oldOffset) { return PlaceRecord(length, oldOffset); }
 
+// ---------------------------------------------------------------------------------------------
+// Changes of several writes
+// ---------------------------------------------------------------------------------------------
+
+// An intent goes at the end of the file, where it is cut off again once its change is complete
+// (when nothing came after it), so that the free space and the places of records are what
+// they would be without it.
+uint32_t WriteIntent(const Intent& intent) {
+    uint32_t at = CatalogueSize;
+    uint8_t rec[kIntentRecordLength];
+    BuildIntentRecord(rec, intent, at);
+    return WritePlaced(rec, kIntentRecordLength, at);
+}
+
+int ClearIntent(uint32_t intentAt) {
+    if (intentAt == 0) return 0;
+    if (intentAt + kIntentRecordLength == CatalogueSize) return TruncateAt(intentAt);
+    // without its name the bytes are free space like any other, wherever a later merge or
+    // split of free records leaves them
+    const uint8_t none[2] = {0, 0};
+    if (WriteAt(&Catalogue, none, 2, intentAt + 2)) return 1;
+    return FreeRecordAt(intentAt, kIntentRecordLength, kBitsFree);
+}
+
+uint32_t WriteWithReplaceIntent(const uint8_t* buf, uint32_t length, uint32_t oldOffset, uint16_t oldWord,
+                                uint32_t* intentAt) {
+    *intentAt = 0;
+    if (length < 2 || length > kMaxRecordLength) {
+        ShowMessage(200, 9);
+        return Fail();
+    }
+    uint16_t leftover = 0;
+    uint32_t at = PlaceRecord(length, oldOffset, &leftover);
+    if (at == kPlaceFail) return Fail();
+    if (at == 0) at = CatalogueSize;
+    if (at < kHeaderSize) {
+        ShowMessage(200, 3);
+        return Fail();
+    }
+    if (at > kMaxFileSize || length > kMaxFileSize - at) {
+        ShowMessage(69);
+        return Fail();
+    }
+    // the record's bytes behind a free record word: inside the file the word of the free
+    // space it takes stays, at the end the record goes out as a free record of its length
+    std::memcpy(g_body + 2, buf + 2, length - 2);
+    if (at + length <= CatalogueSize) {
+        uint32_t body = length - 2;
+        if (leftover) {
+            WriteU16(g_body + 2 + body, leftover);
+            body += 2;
+        }
+        if (body && WriteAt(&Catalogue, g_body + 2, body, at + 2)) return Fail();
+    } else {
+        WriteU16(g_body, FreeRecordWord(length));
+        if (WriteAt(&Catalogue, g_body, length, at)) return Fail();
+        CatalogueSize = at + length;
+    }
+    uint32_t intent = WriteIntent({kIntentReplace, oldOffset, oldWord, at, ReadU16(buf)});
+    if (intent == kWriteFailed) return kWriteFailed;
+    if (WriteAt(&Catalogue, buf, 2, at)) return Fail();
+    *intentAt = intent;
+    return at;
+}
+
+uint32_t RelocateRecord(const uint8_t* buf, uint32_t oldOffset, uint32_t oldLength, uint16_t kindBits) {
+    uint32_t intent;
+    uint32_t at = WriteWithReplaceIntent(buf, RecordLengthOf(ReadU16(buf)), oldOffset,
+                                         static_cast<uint16_t>(kindBits + oldLength), &intent);
+    if (at == kWriteFailed) return kWriteFailed;
+    // without memory for its free node the old copy is still marked free on disk
+    if (FreeReplacedRecord(oldOffset, oldLength, kindBits)) return kWriteFailed;
+    MergeFreeRecords();  // a failed merge only leaves neighbouring free records apart
+    if (ClearIntent(intent)) return kWriteFailed;
+    return at;
+}
+
+uint32_t BeginRepointing(uint32_t oldOffset, uint32_t oldLength, uint32_t newOffset, uint32_t newLength) {
+    if (oldOffset == 0 || oldOffset == newOffset) return 0;
+    return WriteIntent({kIntentRepoint, oldOffset, static_cast<uint16_t>(kBitsPerson + oldLength), newOffset,
+                        static_cast<uint16_t>(kBitsPerson + newLength)});
+}
+
 uint32_t WriteRecordAt(const void* buf, uint32_t length, uint32_t where) {
     if (where == kPlaceFail) return Fail();
     if (length == 0 || length > kMaxWrite) {
@@ -362,18 +445,15 @@ Handle CommitMovie(uint32_t oldOffset, uint32_t oldLengthAndFlag) {
         // The new form goes elsewhere (never over the old record, which a write cut off part
         // way would leave in neither form); only once it stands does the old record become
         // free space.
+        // A stop between the two would leave the movie twice; the intent written in between
+        // has the next load free the old one.
         if (VerifyRecordWord(oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength))) return kNull;
-        uint16_t leftover;
-        uint32_t place = PlaceRecord(length, oldOffset, &leftover);
-        if (place == kPlaceFail) {
-            m->fileOffset = kWriteFailed;
-            Fail();
-            return kNull;
-        }
-        offset = WritePlaced(image, length, place ? place : CatalogueSize, leftover);
+        uint32_t intent;
+        offset = WriteWithReplaceIntent(image, length, oldOffset, static_cast<uint16_t>(kBitsMovie + oldLength), &intent);
         m->fileOffset = offset;
         if (offset == kWriteFailed) return kNull;
         if (FreeOldPlace(oldOffset)) return kNull;
+        if (ClearIntent(intent)) return kNull;
     } else {
         offset = WriteRecordAt(image, length, kPlaceChoose);
         m->fileOffset = offset;

@@ -81,6 +81,28 @@ void MergeFreeRecords();
 // 254 (the program ends) and 1.
 int VerifyRecordWord(uint32_t offset, uint16_t expected);
 
+// --- changes of several writes (IntentRecords, format.h) ---
+// Writes an intent record in free space or at the end: its offset, or kWriteFailed.
+uint32_t WriteIntent(const Intent& intent);
+// The change is complete: the intent's name is wiped and its bytes become free space. 0 or 1.
+int ClearIntent(uint32_t intentAt);
+// Writes the new form of the record of `oldWord` at `oldOffset` elsewhere (never over it, nor
+// over the old space when it is already in the free list), with an intent to free the old
+// one: the new record is written as free space first, then the intent, then the new record's
+// word, alone. From that word on, a stop leaves both records and the intent, and the next load
+// frees the old one. Its offset (the intent's in *intentAt), or kWriteFailed.
+uint32_t WriteWithReplaceIntent(const uint8_t* buf, uint32_t length, uint32_t oldOffset, uint16_t oldWord,
+                                uint32_t* intentAt);
+// A record written anew elsewhere and the old one (of the kind bits and `length` bytes,
+// not in the free list) freed, the whole as one change through a replace intent. The new
+// offset, or kWriteFailed.
+uint32_t RelocateRecord(const uint8_t* buf, uint32_t oldOffset, uint32_t oldLength, uint16_t kindBits);
+// Before the references to a person record are moved to another one (a new record of the
+// same person, or the person it is merged into): an intent that the next load moves the rest
+// and frees the old record, should the change stop part way. The intent's offset, 0 when the
+// old person has no record, or kWriteFailed.
+uint32_t BeginRepointing(uint32_t oldOffset, uint32_t oldLength, uint32_t newOffset, uint32_t newLength);
+
 // --- movies ---
 // Fills a new movie node's fields from a record image (names, counts, summary, production year,
 // staff entries as they are) and files its year and country (store/productions.h). The node

@@ -18,6 +18,7 @@
 
 #include "edit/memo.h"
 #include "edit/movie_fixture.h"
+#include "output/export.h"
 #include "store/loader.h"
 #include "store/status.h"
 
@@ -232,6 +233,31 @@ public:
         if (torn && FileBytes().size() > sizeAtTear) std::filesystem::resize_file(path, sizeAtTear);
     }
 
+    // How often each movie title and each person (reading and name) with movies stands in the
+    // model.
+    static std::map<std::string, size_t> Copies() {
+        std::map<std::string, size_t> c;
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            for (Handle h = Model.movieLists[slot]; h != kNull; h = At<MovieNode>(h)->next) ++c["movie " + std::string(MovieTitle(At<MovieNode>(h)))];
+            for (Handle h = Model.personLists[slot]; h != kNull; h = At<PersonNode>(h)->next) {
+                const PersonNode* p = At<PersonNode>(h);
+                if (p->appearances != kNull) ++c["person " + std::string(PersonReading(p)) + " " + PersonName(p)];
+            }
+        }
+        return c;
+    }
+
+    // The whole catalogue as the text export shows it (persons of equal names as homonyms), but
+    // for its first line, which names the file.
+    std::string ExportNow() {
+        std::string out = path + ".txt";
+        EXPECT_EQ(ExportText(out.c_str(), true, true), 0);
+        std::ifstream in(out, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(out);
+        return text.substr(text.find("\r\n"));
+    }
+
     bool Run(const std::function<bool()>& op) {
         try {
             return op();
@@ -276,6 +302,9 @@ public:
         int minWrites = 1;           // the writes the operation makes at least
         bool reloadAfterSetup = true;
         bool freeSpace = true;       // the deleted movie leaves free space in the middle
+        // a fault leaves the whole catalogue exactly as before the operation or after it (the
+        // others may leave persons in their new form beside the movie in its old one)
+        bool wholeState = false;
         bool groupCopies = false;    // a stop may leave two records of the alias group, which
                                      // the load reports, keeping one
         std::function<void(MovieWriteFaultsTest*)> more = nullptr;  // after the common setup
@@ -335,11 +364,30 @@ public:
         groupCopiesReported = s.groupCopies;
         Setup(s);
         Snapshot before = Take();
+        const std::map<std::string, size_t> copiesBefore = Copies();
+        const std::string exportBefore = ExportNow();
         ASSERT_TRUE(Run([&] { return s.op(this); })) << "fails without a fault";
         ExpectConsistent();
         LoadAgain("after");
         Snapshot after = Take();
+        const std::map<std::string, size_t> copiesAfter = Copies();
+        const std::string exportAfter = ExportNow();
         ASSERT_NE(before, after) << "changes nothing";
+        // the whole catalogue in the state before the operation or after it: no movie twice, no
+        // person split in two
+        auto wholeState = [&](const std::string& what) {
+            if (s.wholeState) {
+                std::string now = ExportNow();
+                EXPECT_TRUE(now == exportBefore || now == exportAfter) << what << ": neither the old state nor the new:\n" << now;
+            }
+            // never a movie twice, nor a person split into two records of one name
+            for (const auto& c : Copies()) {
+                size_t most = 0;
+                for (auto* m : {&copiesBefore, &copiesAfter})
+                    if (m->count(c.first)) most = std::max(most, m->at(c.first));
+                EXPECT_LE(c.second, most) << what << ": " << c.first << " stands " << c.second << " times";
+            }
+        };
 
         for (int n = 1;; ++n) {
             std::string what = std::string(s.name) + ", write " + std::to_string(n) + " failing";
@@ -370,6 +418,7 @@ public:
             }
             LoadAgain(what);
             Check(what, before, after, s.target, hit && ok);
+            wholeState(what);
             if (!hit) {
                 EXPECT_GE(n - 1, s.minWrites) << "fewer writes than the operation makes";
                 break;
@@ -386,6 +435,7 @@ public:
             uint32_t stoppedWrite = sys.stoppedWriteSize;
             LoadAgain(what);
             Check(what, before, after, s.target, false);
+            wholeState(what);
             // the write the stop fell on, torn: a part of its bytes landed
             for (int keep : TearsOf(stoppedWrite > 2 ? stoppedWrite : 0)) {
                 std::string torn = what + ", the next write torn after " + std::to_string(keep) + " of " +
@@ -397,6 +447,7 @@ public:
                 CutTornTail();
                 LoadAgain(torn);
                 Check(torn, before, after, s.target, false);
+                wholeState(torn);
                 ++tornWrites;
             }
             if (!crashed) break;
@@ -492,6 +543,43 @@ TEST_F(MovieWriteFaultsTest, NewInformationOfAPersonFarFromItsOldRecord) {
         (void)t;
     };
     s.minWrites = 5;
+    Exercise(s);
+}
+
+TEST_F(MovieWriteFaultsTest, AMemoSaved) {
+    Scenario s{"a memo saved", {"用心棒", "用心棒", true}, [](MovieWriteFaultsTest* t) {
+                   Handle m = t->FindMovie("用心棒");
+                   t->Display(m);
+                   return SaveMemo(m, "二度目に見た。\r\n音楽がよい") == kMemoSaved;
+               }};
+    s.minWrites = 2;  // the movie's new record, its old one freed
+    s.wholeState = true;
+    Exercise(s);
+}
+
+TEST_F(MovieWriteFaultsTest, TheSupplementaryInformationChanged) {
+    Scenario s{"new supplementary information", {"用心棒", "用心棒", true}, [](MovieWriteFaultsTest* t) {
+                   t->Open(t->FindMovie("用心棒"));
+                   t->Type(IDC_ADDITEM_SUPPLEMENT, "上映時間：111分");
+                   return t->TryOk();
+               }};
+    s.minWrites = 2;
+    s.wholeState = true;
+    Exercise(s);
+}
+
+TEST_F(MovieWriteFaultsTest, NewInformationOfAPersonOfSeveralMovies) {
+    // 黒澤 directs three movies: each is re-pointed at the person's new record
+    Scenario s{"new information of a person of three movies", {"用心棒", "用心棒", true}, [](MovieWriteFaultsTest* t) {
+                   t->Open(t->FindMovie("用心棒"));
+                   SelectStaffRow(t->d.get(), 0);
+                   t->Type(IDC_ADDITEM_PERSONAL_INFO, "生年：1911");
+                   if (ApplyStaffFields(t->d.get()).verdict.message) return false;
+                   return t->TryOk();
+               }};
+    s.freeSpace = false;
+    s.minWrites = 5;
+    s.wholeState = true;
     Exercise(s);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -16,6 +17,8 @@
 #include "edit/staff_info.h"
 #include "edit/staff_memo.h"
 #include "store/catalogue_picture.h"
+#include "output/export.h"
+#include "store/loader.h"
 
 namespace kv {
 namespace {
@@ -234,6 +237,17 @@ public:
         if (CheckStaffInfo(&f).verdict == kStaffInfoAccepted) CommitStaffInfo(&f);
     }
 
+    // The whole catalogue as the text export shows it (persons of equal names as homonyms), but
+    // for its first line, which names the file.
+    std::string ExportNow() {
+        std::string out = path + ".txt";
+        EXPECT_EQ(ExportText(out.c_str(), true, true), 0);
+        std::ifstream in(out, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::filesystem::remove(out);
+        return text.substr(text.find("\r\n"));
+    }
+
     Handle a = kNull, b = kNull, c = kNull, d = kNull;
     int tornWrites = 0;
 };
@@ -326,6 +340,68 @@ TEST_F(PersonSafetyTest, MergesRenamesAndAliasChangesKeepEveryMovie) {
         Exercise(s);
     }
     EXPECT_GT(tornWrites, 50);
+}
+
+// A stop before any write of these commands, or in the middle of one (a torn write), leaves
+// after the next load the whole catalogue exactly as before the command or after it: never a
+// person split into two records of one name with the movies divided, never a movie twice.
+TEST_F(PersonSafetyTest, AStopAnywhereLeavesTheOldStateOrTheNew) {
+    const Scenario scenarios[] = {
+        {"staff information: new information", [](PersonSafetyTest* t) {
+             EditStaffInfo(t->a, "ｸﾛｻﾜ", "黒沢明", "生年：1911");
+         }},
+        {"staff information: a new name", [](PersonSafetyTest* t) { EditStaffInfo(t->a, "ｱｷﾗ", "黒沢 明", "生年：1910"); }},
+        {"staff information: the name of another person", [](PersonSafetyTest* t) {
+             EditStaffInfo(t->a, "ｸﾛｻﾜｱｷﾗ", "黒澤明", "");
+         }},
+        {"merge, the merged person leading its group", [](PersonSafetyTest* t) { MergePersons(t->a, t->b); }},
+        {"merge, the merged person a member", [](PersonSafetyTest* t) { MergePersons(t->c, t->d); }},
+    };
+    int finished = 0;
+    for (const Scenario& s : scenarios) {
+        SCOPED_TRACE(s.name);
+        Fresh();
+        const std::string before = ExportNow();
+        RunOp(s);
+        ASSERT_FALSE(StatusWord & kStatusFatalIo);
+        ASSERT_EQ(Reload(), 0);
+        const std::string after = ExportNow();
+        ASSERT_NE(before, after);
+        for (int n = 0;; ++n) {
+            bool crashed = false;
+            for (int tear : {0, 1, -1}) {
+                std::string what = std::string(s.name) + ", stopped after " + std::to_string(n) + " changes" +
+                                   (tear ? ", the next write torn" : "");
+                Fresh();
+                int changesBefore = sys.changes;
+                sys.CrashAfterChanges(n, tear);
+                RunOp(s);
+                crashed = sys.changes - changesBefore > n;
+                bool torn = sys.tornBytes != 0;
+                uint32_t sizeAtTear = sys.stoppedWriteFileSize;
+                sys.ClearFaults();
+                StatusWord = 0;
+                CloseFile(&Catalogue);
+                // a torn write that extended the file leaves a part of a record at its end, which
+                // only forced reading passes; the file is cut there, as that leaves it
+                if (torn && std::filesystem::file_size(path) > sizeAtTear) std::filesystem::resize_file(path, sizeAtTear);
+                size_t boxes = sys.boxes.size();
+                ASSERT_EQ(Reload(), 0) << what;
+                for (size_t i = boxes; i < sys.boxes.size(); ++i) ADD_FAILURE() << what << ": the load reported " << sys.boxes[i].text;
+                finished += IntentsFinished;
+                std::string now = ExportNow();
+                EXPECT_TRUE(now == before || now == after) << what << ": neither the old state nor the new:\n" << now;
+                ExpectConsistent();
+                // and the load left nothing to finish for the one after it
+                ASSERT_EQ(Reload(), 0) << what;
+                EXPECT_EQ(IntentsFinished, 0) << what;
+                EXPECT_EQ(ExportNow(), now) << what;
+            }
+            if (!crashed || HasFatalFailure()) break;
+            ASSERT_LT(n, 80);
+        }
+    }
+    EXPECT_GT(finished, 5);  // stops that left a change part way, finished by the load
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "store/commands.h"
 #include "store/file.h"
 #include "store/resource_ids.h"
+#include "store/writer.h"
 
 namespace kvtest {
 namespace {
@@ -103,6 +104,72 @@ TEST(KinovarProgram, OpensTheCatalogueNamedOnItsCommandLine) {
     EXPECT_EQ(WindowText(main), expected);
     PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitForExit(), 0);
+    DeleteFileA(catalogue.c_str());
+}
+
+// A memo save stopped after the movie's new copy stood: the file holds the movie twice, the old
+// and the new memo, and the intent between them. The program's own load frees the old copy, so
+// the file it leaves holds the movie once, in its new form.
+TEST(KinovarProgram, FinishesAMemoSaveAStopLeftPartWay) {
+    char folder[MAX_PATH];
+    ASSERT_GT(GetTempPathA(sizeof folder, folder), 0u);
+    std::string catalogue = std::string(folder) + "kv stopped.dat";
+    ASSERT_EQ(kv::NewCatalogueAt(catalogue.c_str()), 0);
+    kv::MovieSpec m;
+    m.reading = "ﾖｳｼﾞﾝﾎﾞｳ";
+    m.title = "用心棒";
+    m.yearCountry = "1961/日本";
+    m.memo = "最初のメモ";
+    ASSERT_GT(kv::BuildMovieRecord(kv::MovieRecordBuffer, sizeof kv::MovieRecordBuffer, m), 0u);
+    ASSERT_NE(kv::CommitMovie(0, 0), kv::kNull);
+    kv::CloseFile(&kv::Catalogue);
+    // the state the stop left: the new copy after the old, the intent after both
+    HANDLE f = CreateFileA(catalogue.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    std::string bytes(GetFileSize(f, nullptr), '\0');
+    DWORD done = 0;
+    ASSERT_TRUE(ReadFile(f, &bytes[0], static_cast<DWORD>(bytes.size()), &done, nullptr));
+    const uint32_t oldAt = 64;
+    const uint16_t oldWord = kv::ReadU16(bytes.data() + oldAt);
+    ASSERT_EQ(kv::RecordKindOf(oldWord), kv::kKindMovie);
+    m.memo = "二度目のメモ、長くなった";
+    std::string copy(kv::kMaxRecordLength, '\0');
+    uint32_t length = kv::BuildMovieRecord(reinterpret_cast<uint8_t*>(&copy[0]), kv::kMaxRecordLength, m);
+    ASSERT_GT(length, 0u);
+    copy.resize(length);
+    const uint32_t newAt = static_cast<uint32_t>(bytes.size());
+    uint8_t intent[kv::kIntentRecordLength];
+    kv::BuildIntentRecord(intent, {kv::kIntentReplace, oldAt, oldWord, newAt, kv::ReadU16(copy.data())}, newAt + length);
+    std::string tail = copy + std::string(reinterpret_cast<const char*>(intent), sizeof intent);
+    ASSERT_TRUE(WriteFile(f, tail.data(), static_cast<DWORD>(tail.size()), &done, nullptr));
+    CloseHandle(f);
+
+    Program program("\"" + catalogue + "\"");
+    ASSERT_TRUE(program.started());
+    HWND main = program.WaitForWindow("Movie");
+    ASSERT_NE(main, nullptr);
+    std::string expected = "Kinovar : " + catalogue;
+    for (int i = 0; i < 200 && WindowText(main) != expected; ++i) Sleep(20);
+    EXPECT_EQ(WindowText(main), expected);
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0);
+
+    // the records the program left: the movie once, in its new form, and free space
+    f = CreateFileA(catalogue.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(f, INVALID_HANDLE_VALUE);
+    bytes.assign(GetFileSize(f, nullptr), '\0');
+    ASSERT_TRUE(ReadFile(f, &bytes[0], static_cast<DWORD>(bytes.size()), &done, nullptr));
+    CloseHandle(f);
+    std::vector<std::string> movies;
+    for (uint32_t at = 64; at + 2 <= bytes.size();) {
+        uint16_t word = kv::ReadU16(bytes.data() + at);
+        uint32_t n = kv::RecordLengthOf(word);
+        ASSERT_GE(n, 2u);
+        if (kv::RecordKindOf(word) == kv::kKindMovie) movies.push_back(bytes.substr(at, n));
+        at += n;
+    }
+    ASSERT_EQ(movies.size(), 1u);
+    EXPECT_EQ(movies[0], copy);
     DeleteFileA(catalogue.c_str());
 }
 

@@ -382,7 +382,7 @@ TEST_F(CommandsTest, AFailedOptimiseLeavesNoHalfConvertedModel) {
 
 // A failure or a stop at any write, close, rename or deletion of the optimiser leaves the
 // catalogue loadable, under its own name or the .bak name, with nothing lost; before the swap
-// the original file is byte for byte what it was.
+// the original file is byte for byte what it was, and a .bak file is the old file or absent.
 TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
     Build();
     ASSERT_EQ(OpenCatalogueAt(path.c_str()), 0);
@@ -408,6 +408,10 @@ TEST_F(CommandsTest, TheOptimiserLosesNothingAtAnyStep) {
         }
         EXPECT_EQ(ExportNow(), exported) << what;
         CloseFile(&Catalogue);
+        // a ".bak" file, when there is one, is the whole old file, never a part of the new one
+        if (std::filesystem::exists(Bak())) {
+            EXPECT_EQ(ReadFile(Bak()), original) << what;
+        }
         // back to the start
         std::filesystem::remove(Bak());
         for (auto& e : std::filesystem::directory_iterator(dir))

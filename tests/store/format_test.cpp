@@ -239,5 +239,32 @@ TEST(Header, DelimiterRepairs) {
     }
 }
 
+// An intent is a free record to any reader; only at its own offset, whole, with its name, is
+// it an intent: a copy of its bytes elsewhere, a change of any byte, or the wiped name is
+// free space like any other.
+TEST(IntentRecord, IsAFreeRecordThatOnlyItsOwnPlaceMakesAnIntent) {
+    const Intent in{kIntentRepoint, 0x1234, 0x2010, 0x56789A, 0x2014};
+    uint8_t rec[kIntentRecordLength];
+    BuildIntentRecord(rec, in, 0x4000);
+    EXPECT_EQ(ReadU16(rec), 0xA018);
+    EXPECT_EQ(RecordKindOf(ReadU16(rec)), kKindFree);
+    Intent out{};
+    ASSERT_TRUE(ParseIntentRecord(rec, 0x4000, &out));
+    EXPECT_EQ(out.kind, in.kind);
+    EXPECT_EQ(out.oldOffset, in.oldOffset);
+    EXPECT_EQ(out.oldWord, in.oldWord);
+    EXPECT_EQ(out.newOffset, in.newOffset);
+    EXPECT_EQ(out.newWord, in.newWord);
+    EXPECT_FALSE(ParseIntentRecord(rec, 0x4001, &out));  // the same bytes at another place
+    for (uint32_t i = 0; i < kIntentRecordLength; ++i) {
+        uint8_t changed[kIntentRecordLength];
+        std::memcpy(changed, rec, sizeof changed);
+        changed[i] ^= 0x04;
+        EXPECT_FALSE(ParseIntentRecord(changed, 0x4000, &out)) << "byte " << i;
+    }
+    rec[2] = rec[3] = 0;  // the name wiped once the change is complete
+    EXPECT_FALSE(ParseIntentRecord(rec, 0x4000, &out));
+}
+
 }  // namespace
 }  // namespace kv

@@ -367,6 +367,8 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
             sys.CrashAfterChanges(stopAfter, torn ? (pick(2) ? 1 + pick(400) : -1 - pick(400)) : 0);
         }
         int what_ = all.empty() ? 0 : pick(10);
+        bool ended = false;  // after the stop, the run met a disagreement and ended the program
+        try {
         if (what_ < 4) {  // register
             std::vector<std::pair<uint8_t, Handle>> staff;
             for (int k = pick(6); k > 0; --k) staff.push_back({static_cast<uint8_t>(pick(4)), persons[static_cast<size_t>(pick(12))]});
@@ -395,10 +397,11 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
             if (memo < 0) memo = 0;
             if (empty + memo > kMaxRecordLength) memo = kMaxRecordLength - empty;
             ASSERT_GT(BuildMovie(reading.c_str(), title.c_str(), staff, std::string(static_cast<size_t>(memo), 'r')), 0u);
+            ++counts[1];
+            uint32_t length = RecordLengthOf(ReadU16(MovieRecordBuffer));
             Handle n2 = RewriteMovie(m);
             ASSERT_NE(n2, kNull) << what;
-            added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), At<MovieNode>(n2)->recordLength);
-            ++counts[1];
+            added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), length);
         } else if (what_ < 9) {
             Handle m = all[static_cast<size_t>(pick(static_cast<int>(all.size())))];
             removed = recordOf(FileBytes(), m);
@@ -412,8 +415,19 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
                 added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), ReadU16(MovieRecordBuffer) & kLengthMask);
             ++counts[3];
         }
+        } catch (const FatalExitCalled&) {
+            // a stopped machine runs no further: whatever the run did after the stop is not
+            // in the file, and a check that finds so may end the program
+            ASSERT_TRUE(sys.Crashed()) << what << ": " << sys.Texts().back();
+            ended = true;
+            StatusWord = 0;
+            if (what_ >= 4 && what_ < 7) {
+                uint32_t length = RecordLengthOf(ReadU16(MovieRecordBuffer));
+                added.assign(reinterpret_cast<const char*>(MovieRecordBuffer), length);
+            }
+        }
         ASSERT_FALSE(StatusWord & kStatusFatalIo) << what;
-        bool crashed = stopped && sys.changes - changesBefore > stopAfter;
+        bool crashed = ended || (stopped && sys.changes - changesBefore > stopAfter);
         const uint32_t tornBytes = sys.tornBytes, sizeAtTear = sys.stoppedWriteFileSize;
         sys.ClearFaults();
         if (!crashed) {
@@ -452,6 +466,9 @@ TEST_F(SafetyTest, RandomEditsKeepFileAndModelInAgreement) {
             if (!removed.empty() && !added.empty()) {
                 EXPECT_TRUE(loaded.count(removed) || loaded.count(added)) << what << ": the movie is gone";
             }
+            // and never both forms of a rewritten movie: the file is in the state before the
+            // step or in the state after it
+            EXPECT_TRUE(loaded == before || loaded == expected) << what << ": neither the old state nor the new";
             ExpectConsistent();
         }
         if (HasFatalFailure() || HasNonfatalFailure()) FAIL() << "after step " << step;

@@ -4,6 +4,7 @@
 
 #include "tools/kvtool_fixture.h"
 
+#include "store/format.h"
 #include "support/scratch.h"
 
 #include <cstdio>
@@ -70,6 +71,65 @@ TEST_F(KvtoolTest, RecoverReadsADamagedFileByForceAndLeavesIt) {
     EXPECT_NE(out.find("recovered "), std::string::npos);
     EXPECT_EQ(Slurp(damaged), bytes);
     ASSERT_EQ(Run("check " + healthy), 0) << err;
+}
+
+// A damaged copy that lost its staff-type definitions: the movies still name the types, and
+// the recovered file defines each one, so that it loads with no light error at all.
+TEST_F(KvtoolTest, ARecoveredFileDefinesTheStaffTypesItsMoviesName) {
+    std::string bytes = Slurp(sample);
+    int lost = 0;
+    for (size_t at = 64; at + 2 <= bytes.size();) {
+        uint16_t word = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+        bool definition = (word >> 13) == 3;
+        size_t length = definition ? (word & 0x1FDF) : (word & 0x1FFF);
+        ASSERT_GE(length, 2u);
+        if (definition && (word & 0x20) && !(bytes[at + 2] & 0x80)) {
+            bytes[at] = static_cast<char>(length);  // a staff type: its bytes become free space
+            bytes[at + 1] = static_cast<char>(0xA0);
+            ++lost;
+        }
+        at += length;
+    }
+    ASSERT_GT(lost, 1);
+    std::string damaged = (dir / "damaged.dat").string();
+    std::ofstream(damaged, std::ios::binary) << bytes;
+    ASSERT_EQ(Run("check " + damaged), 0) << err;
+    EXPECT_EQ(out.find("light errors: 0"), std::string::npos) << out;  // every movie names a lost type
+    std::string healthy = (dir / "healthy.dat").string();
+    ASSERT_EQ(Run("recover " + damaged + " " + healthy), 0) << err;
+    ASSERT_EQ(Run("check " + healthy), 0) << err;
+    EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
+    ASSERT_EQ(Run("export " + healthy + " " + (dir / "h.txt").string() + " --utf8"), 0) << err;
+    EXPECT_NE(Slurp(dir / "h.txt").find(u8"種別"), std::string::npos);
+}
+
+// A rewrite stopped after the movie's new copy stood: the file holds both copies and the
+// intent between them. check finishes the change on its copy, says so, and counts the movie
+// once; the file itself is left as it is.
+TEST_F(KvtoolTest, CheckFinishesAChangeAStopLeftPartWay) {
+    ASSERT_EQ(Run("check " + sample), 0) << err;
+    const std::string clean = out;
+    std::string bytes = Slurp(sample);
+    uint32_t at = 64;
+    uint16_t word = 0;
+    for (;; ) {
+        ASSERT_LT(at + 2, bytes.size());
+        word = kv::ReadU16(bytes.data() + at);
+        if (kv::RecordKindOf(word) == kv::kKindMovie) break;
+        at += kv::RecordLengthOf(word);
+    }
+    uint32_t length = kv::RecordLengthOf(word), copyAt = static_cast<uint32_t>(bytes.size());
+    bytes += bytes.substr(at, length);
+    uint8_t intent[kv::kIntentRecordLength];
+    kv::BuildIntentRecord(intent, {kv::kIntentReplace, at, word, copyAt, word}, copyAt + length);
+    bytes.append(reinterpret_cast<const char*>(intent), sizeof intent);
+    std::string stopped = (dir / "stopped.dat").string();
+    std::ofstream(stopped, std::ios::binary) << bytes;
+    ASSERT_EQ(Run("check " + stopped), 0) << err;
+    EXPECT_NE(out.find("unfinished changes completed by the load: 1"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(0, out.find("free bytes")), clean.substr(0, clean.find("free bytes")));
+    EXPECT_NE(out.find("light errors: 0"), std::string::npos) << out;
+    EXPECT_EQ(Slurp(stopped), bytes);
 }
 
 TEST_F(KvtoolTest, ACatalogueThatDoesNotLoadIsReportedWithItsOffset) {

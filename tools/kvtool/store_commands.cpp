@@ -114,6 +114,8 @@ int CmdCheck(int argc, char** argv) {
     }
     std::printf("movies: %u\npersons: %u\nfree bytes: %u\nlight errors: %d\n", Model.movieCount,
                 PersonsWithAppearances(), FreeRecordBytes(), LightErrorCount);
+    // changes a stop left part way (intent records), which the load finished on the copy
+    if (IntentsFinished) std::printf("unfinished changes completed by the load: %d\n", IntentsFinished);
     CloseCopy(copy);
     return 0;
 }
