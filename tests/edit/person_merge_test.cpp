@@ -268,8 +268,10 @@ TEST_F(MergeTest, AMovieSkippedByRepointingGivesItsLinksBack) {
     ASSERT_EQ(sys.boxes.size(), 1u);
     auto moviesOf = [](Handle person) {
         std::vector<Handle> v;
-        for (Handle l = At<PersonNode>(person)->appearances; l != kNull; l = At<AppearanceLink>(l)->next)
-            v.push_back(At<AppearanceLink>(l)->movie);
+        for (Handle l = At<PersonNode>(person)->appearances; l != kNull; l = At<AppearanceLink>(l)->next) {
+            Handle movie = At<AppearanceLink>(l)->movie;  // read by value: the node is packed
+            v.push_back(movie);
+        }
         return v;
     };
     EXPECT_EQ(moviesOf(a), std::vector<Handle>{skipped});

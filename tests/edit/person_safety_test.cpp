@@ -158,6 +158,8 @@ public:
         uint32_t sizeAtTear = sys.stoppedWriteFileSize;
         bool torn = sys.tornBytes != 0;
         sys.ClearFaults();
+        // a check after the stop may have found the real disk and ended the program: it is gone
+        StatusWord = 0;
         if (torn && FileBytes().size() > sizeAtTear) {
             CloseFile(&Catalogue);
             std::filesystem::resize_file(path, sizeAtTear);
@@ -214,8 +216,8 @@ public:
                 sys.CrashAfterChanges(n, keep);
                 RunOp(s);
                 EXPECT_EQ(sys.tornBytes, static_cast<uint32_t>(keep));
+                HeaderAtOpen = CurrentHeader;  // the machine stopped: closing writes no header
                 CutTornTail();
-                HeaderAtOpen = CurrentHeader;
                 Check(what + ", torn after " + std::to_string(keep) + " of " + std::to_string(stopped) + " bytes", s, before,
                       after, pictureBefore, pictureAfter);
                 ++tornWrites;
