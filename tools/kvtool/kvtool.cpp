@@ -23,6 +23,7 @@ const Command kCommands[] = {
     {"stats", "CATALOGUE [--type STAFFTYPE] [--by viewing|production] [--utf8]   the statistics window's file information, ranking and movies per year", CmdStats},
     {"calendar", "CATALOGUE YEAR MONTH [--utf8]   each day of the month with movies and the titles the calendar lists for it (year 0: no viewing date)", CmdCalendar},
     {"search", "CATALOGUE TARGET [WORD] [--sub NAME] [--with PERSON]... [--reading] [--case] [--utf8]   every hit of the search window, in its first order; TARGET is the menu's name or memo, title, supplement, country, year, viewed, staffmemo, image, costaff, person, personinfo; a bad word exits with status 2", CmdSearch},
+    {"reading", "TEXT... [--name] [--utf8] [--table FILE]   the reading derived for each title (or with --name each person's name): one line TEXT<tab>READING in full-width katakana; exit status 1 when a text has nothing to read", CmdReading},
 };
 
 void PrintUsage(FILE* to) {

@@ -1,0 +1,416 @@
+// The reading engine: the cheapest path through the lattice of dictionary words over the text
+// (word costs plus connection costs), with kana, Latin letters, digits and symbols as words of
+// their own. A name is read with the dictionary's names preferred, a title as a phrase; a known
+// work or person that spans the whole text wins outright.
+#include "index/reading_engine.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "index/reading.h"
+#include "index/reading_table.h"
+#include "platform/platform.h"
+
+namespace kv {
+
+const char kReadingTableName[] = "kvreading.tbl";
+
+namespace {
+
+struct Table {
+    bool tried = false;
+    bool ok = false;
+    std::string path;  // empty: beside the program
+    std::string error;
+    std::vector<unsigned char> data;
+    uint32_t contexts = 0, surfaces = 0, candidates = 0, poolSize = 0;
+    uint32_t idNoun = 0, idProper = 0;
+    const unsigned char* matrix = nullptr;
+    const unsigned char* surf = nullptr;
+    const unsigned char* cand = nullptr;
+    const unsigned char* pool = nullptr;
+};
+
+Table& TheTable() {
+    static Table t;
+    return t;
+}
+
+uint32_t Get32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Get16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+std::string DefaultPath() {
+    char program[1024] = {};
+    Sys().ProgramPath(program, sizeof program);
+    std::string p = program;
+    size_t cut = p.find_last_of("\\/");
+    p = cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
+    return p + kReadingTableName;
+}
+
+bool Fail(Table& t, const char* why) {
+    t.error = "reading table " + t.path + ": " + why;
+    t.data.clear();
+    t.ok = false;
+    return false;
+}
+
+// Reads and checks the whole table: every offset it holds must lie inside it, so that lookups
+// need no further checks.
+bool Load(Table& t) {
+    if (t.path.empty()) t.path = DefaultPath();
+    OsFile f = kNoFile;
+    if (!Sys().OpenFile(t.path.c_str(), kAccessRead, kOpenExisting, kAttrNormal, &f))
+        return Fail(t, "missing (install the reading dictionary with scripts/install-deps and build again)");
+    uint32_t size = Sys().FileSize(f);
+    bool read = size != 0xFFFFFFFF && size >= kReadingHeaderSize;
+    if (read) {
+        t.data.resize(size);
+        uint32_t done = 0;
+        read = Sys().ReadFile(f, t.data.data(), size, &done) && done == size;
+    }
+    Sys().CloseFile(f);
+    if (!read) return Fail(t, "cannot be read");
+    const unsigned char* d = t.data.data();
+    if (std::memcmp(d, kReadingTableMagic, 4) != 0 || Get32(d + 4) != kReadingTableVersion)
+        return Fail(t, "not a reading table of this version");
+    t.contexts = Get32(d + 8);
+    t.surfaces = Get32(d + 12);
+    t.candidates = Get32(d + 16);
+    t.poolSize = Get32(d + 20);
+    t.idNoun = Get32(d + 24);
+    t.idProper = Get32(d + 28);
+    uint64_t need = uint64_t(kReadingHeaderSize) + uint64_t(t.contexts) * t.contexts * 2 +
+                    uint64_t(t.surfaces) * kReadingSurfaceSize +
+                    uint64_t(t.candidates) * kReadingCandidateSize + t.poolSize;
+    if (need != size || t.contexts == 0 || t.idNoun >= t.contexts || t.idProper >= t.contexts)
+        return Fail(t, "damaged (wrong size)");
+    t.matrix = d + kReadingHeaderSize;
+    t.surf = t.matrix + size_t(t.contexts) * t.contexts * 2;
+    t.cand = t.surf + size_t(t.surfaces) * kReadingSurfaceSize;
+    t.pool = t.cand + size_t(t.candidates) * kReadingCandidateSize;
+    for (uint32_t i = 0; i < t.surfaces; ++i) {
+        const unsigned char* s = t.surf + size_t(i) * kReadingSurfaceSize;
+        if (uint64_t(Get32(s)) + s[8] > t.poolSize || uint64_t(Get32(s + 4)) + s[9] > t.candidates)
+            return Fail(t, "damaged (bad word)");
+    }
+    for (uint32_t i = 0; i < t.candidates; ++i) {
+        const unsigned char* c = t.cand + size_t(i) * kReadingCandidateSize;
+        if (uint64_t(Get32(c)) + c[4] > t.poolSize || Get16(c + 8) >= t.contexts ||
+            Get16(c + 10) >= t.contexts)
+            return Fail(t, "damaged (bad reading)");
+    }
+    t.ok = true;
+    t.error.clear();
+    return true;
+}
+
+// --- characters ---
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+enum CharClass { kAscii, kAlnum, kHalfKana, kHiragana, kKatakana, kKanji, kBlank, kSymbol };
+
+CharClass ClassOf(const unsigned char* p, int len) {
+    if (len == 1) {
+        if (p[0] == ' ') return kBlank;
+        if ((p[0] >= '0' && p[0] <= '9') || (p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'))
+            return kAscii;
+        if (p[0] >= 0xA6 && p[0] <= 0xDF) return kHalfKana;
+        return kSymbol;
+    }
+    unsigned v = p[0] << 8 | p[1];
+    if (v == 0x8140) return kBlank;
+    if (v >= 0x829F && v <= 0x82F1) return kHiragana;
+    if ((v >= 0x8340 && v <= 0x8394) || v == 0x815B || v == 0x8152 || v == 0x8153) return kKatakana;
+    if (v >= 0x824F && v <= 0x829A) return kAlnum;
+    if (p[0] >= 0x88 || v == 0x8158 || v == 0x8164 || v == 0x8395 || v == 0x8396 || v == 0x815A)
+        return kKanji;
+    return kSymbol;
+}
+
+// The double-byte character as the key rules would take it: kept when the conversion table
+// knows it, else dropped from the reading.
+bool KeyKnows(const unsigned char* p) {
+    for (const char* e = ReadingTable; *e; e += 3) {
+        if (static_cast<unsigned char>(e[0]) == p[0] && static_cast<unsigned char>(e[1]) == p[1])
+            return true;
+    }
+    return false;
+}
+
+void AppendKatakana(std::string& out, const unsigned char* p, int len) {
+    unsigned v = p[0] << 8 | p[1];
+    if (len == 2 && v >= 0x829F && v <= 0x82F1) {
+        unsigned idx = v - 0x829F;
+        out += char(0x83);
+        out += char(idx < 0x3F ? 0x40 + idx : 0x41 + idx);
+    } else {
+        out.append(reinterpret_cast<const char*>(p), len);
+    }
+}
+
+// --- the lattice ---
+
+struct Node {
+    int start, end;  // byte positions
+    int lid, rid;
+    int cost;
+    const unsigned char* reading;  // in the table, or null for text of its own
+    int readingLen;
+    bool own;        // the reading is the surface itself (kana to katakana, the rest as it is)
+    bool unreadable;
+    long long best;
+    int prev;
+};
+
+constexpr int kUnknownKanaCost = 14000;
+constexpr int kUnknownKatakanaRunCost = 9500;
+constexpr int kLatinCost = 10000;
+constexpr int kUnreadableCost = 60000;
+constexpr int kWholeKnownBonus = 30000;
+constexpr int kNameWordPenalty = 4000;  // a name read from words that are not names
+constexpr int kNameOnlyTitlePenalty = 2500;  // a title read through a given or family name
+
+int Connection(const Table& t, int rid, int lid) {
+    return int16_t(Get16(t.matrix + (size_t(rid) * t.contexts + lid) * 2));
+}
+
+void Lookup(const Table& t, const unsigned char* text, int len, int start,
+            const std::vector<int>& charEnd, ReadingKind kind, int first, int last,
+            std::vector<Node>& nodes) {
+    uint32_t lo = 0, hi = t.surfaces;
+    int k = 0;  // bytes of the prefix that [lo, hi) shares
+    for (int end = charEnd[start]; end <= len && end > start; end = end < len ? charEnd[end] : len + 1) {
+        int k2 = end - start;
+        const unsigned char* key = text + start + k;
+        int keyLen = k2 - k;
+        // compare the surface's bytes [k, k2) with key; a surface that ends first is less
+        auto cmp = [&](uint32_t i) {
+            const unsigned char* s = t.surf + size_t(i) * kReadingSurfaceSize;
+            int sl = s[8] - k;
+            const unsigned char* sp = t.pool + Get32(s) + k;
+            int n = sl < keyLen ? sl : keyLen;
+            if (n < 0) n = 0;
+            int c = std::memcmp(sp, key, n);
+            if (c != 0) return c;
+            return sl < keyLen ? -1 : 0;
+        };
+        uint32_t a = lo, b = hi;
+        while (a < b) {
+            uint32_t m = a + (b - a) / 2;
+            if (cmp(m) < 0) a = m + 1; else b = m;
+        }
+        uint32_t nlo = a;
+        b = hi;
+        while (a < b) {
+            uint32_t m = a + (b - a) / 2;
+            if (cmp(m) <= 0) a = m + 1; else b = m;
+        }
+        lo = nlo;
+        hi = a;
+        k = k2;
+        if (lo >= hi) break;
+        const unsigned char* s = t.surf + size_t(lo) * kReadingSurfaceSize;
+        if (s[8] == k2) {
+            uint32_t c0 = Get32(s + 4);
+            for (int j = 0; j < s[9]; ++j) {
+                const unsigned char* c = t.cand + size_t(c0 + j) * kReadingCandidateSize;
+                unsigned source = c[5];
+                Node n{};
+                n.start = start;
+                n.end = end;
+                n.lid = Get16(c + 8);
+                n.rid = Get16(c + 10);
+                n.cost = int16_t(Get16(c + 6));
+                n.reading = t.pool + Get32(c);
+                n.readingLen = c[4];
+                bool whole = start == first && end == last;
+                bool nameWord = source & (kSourceFullName | kSourceFamily | kSourceGiven);
+                if (kind == ReadingKind::Name) {
+                    if (whole && (source & kSourceFullName) && !(source & kSourceWord))
+                        n.cost -= kWholeKnownBonus;
+                    if (!nameWord) n.cost += kNameWordPenalty;
+                } else {
+                    if (whole && (source & kSourceWork)) n.cost -= kWholeKnownBonus;
+                    if (!(source & (kSourceWord | kSourceWork))) n.cost += kNameOnlyTitlePenalty;
+                }
+                nodes.push_back(n);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SetReadingTablePath(const std::string& path) {
+    Table& t = TheTable();
+    t = Table();
+    t.path = path;
+}
+
+bool LoadReadingTable() {
+    Table& t = TheTable();
+    if (!t.tried) {
+        t.tried = true;
+        Load(t);
+    }
+    return t.ok;
+}
+
+const std::string& ReadingTableError() { return TheTable().error; }
+
+int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
+    reading.clear();
+    if (!LoadReadingTable()) return kReadingNoDictionary;
+    const Table& t = TheTable();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    int len = static_cast<int>(text.size());
+    // the end of the character at each character start
+    std::vector<int> charEnd(len + 1, len);
+    std::vector<CharClass> cls(len + 1, kSymbol);
+    for (int i = 0; i < len;) {
+        int n = IsLead(p[i]) && i + 1 < len ? 2 : 1;
+        charEnd[i] = i + n;
+        cls[i] = ClassOf(p + i, n);
+        i += n;
+    }
+    // the text without surrounding blanks, for the whole-text words
+    int first = 0, last = len;
+    while (first < len && cls[first] == kBlank) first = charEnd[first];
+    {
+        int lastEnd = first;
+        for (int i = first; i < len; i = charEnd[i])
+            if (cls[i] != kBlank) lastEnd = charEnd[i];
+        last = lastEnd;
+    }
+
+    std::vector<Node> nodes;
+    std::vector<std::vector<int>> endingAt(len + 1);
+    std::vector<std::vector<int>> startingAt(len + 1);
+    bool anyReading = false;
+    CharClass prevClass = kBlank;
+    for (int i = 0; i < len; prevClass = cls[i], i = charEnd[i]) {
+        size_t before = nodes.size();
+        CharClass c = cls[i];
+        if (c == kHiragana || c == kKatakana || c == kKanji)
+            Lookup(t, p, len, i, charEnd, kind, first, last, nodes);
+        bool matched = nodes.size() > before;
+        Node own{};
+        own.start = i;
+        own.own = true;
+        own.lid = own.rid = t.idNoun;
+        if (c == kAscii || c == kAlnum || c == kHalfKana) {
+            // a run of Latin letters and digits (or half-width kana) as one word, as typed
+            if (i == 0 || prevClass != c) {
+                int e = i;
+                while (e < len && cls[e] == c) e = charEnd[e];
+                own.end = e;
+                own.cost = kLatinCost;
+                own.lid = own.rid = t.idProper;
+                nodes.push_back(own);
+            }
+        } else if (c == kHiragana || c == kKatakana) {
+            own.end = charEnd[i];
+            own.cost = kUnknownKanaCost;
+            nodes.push_back(own);
+            if (c == kKatakana) {
+                int e = i;
+                while (e < len && cls[e] == kKatakana) e = charEnd[e];
+                if (e > charEnd[i]) {
+                    own.end = e;
+                    own.cost = kUnknownKatakanaRunCost;
+                    nodes.push_back(own);
+                }
+            }
+        } else if (c == kKanji) {
+            if (!matched) {
+                own.end = charEnd[i];
+                own.cost = kUnreadableCost;
+                own.unreadable = true;
+                nodes.push_back(own);
+            }
+        } else {
+            // blanks and symbols end a phrase: they join like the start and end of a text
+            own.end = charEnd[i];
+            own.cost = 0;
+            own.lid = own.rid = 0;
+            nodes.push_back(own);
+        }
+        for (size_t j = before; j < nodes.size(); ++j) startingAt[i].push_back(int(j));
+    }
+    for (size_t j = 0; j < nodes.size(); ++j) endingAt[nodes[j].end].push_back(int(j));
+
+    const long long kNone = std::numeric_limits<long long>::max();
+    for (Node& n : nodes) n.best = kNone;
+    for (int i = 0; i <= len; i = i < len ? charEnd[i] : len + 1) {
+        for (int j : startingAt[i]) {
+            Node& n = nodes[j];
+            long long best = kNone;
+            int prev = -1;
+            if (i == 0) {
+                best = Connection(t, 0, n.lid);
+            } else {
+                for (int q : endingAt[i]) {
+                    if (nodes[q].best == kNone) continue;
+                    long long v = nodes[q].best + Connection(t, nodes[q].rid, n.lid);
+                    if (v < best) {
+                        best = v;
+                        prev = q;
+                    }
+                }
+            }
+            if (best == kNone) continue;
+            n.best = best + n.cost;
+            n.prev = prev;
+        }
+        if (i == len) break;
+    }
+    long long best = kNone;
+    int at = -1;
+    for (int q : endingAt[len]) {
+        if (nodes[q].best == kNone) continue;
+        long long v = nodes[q].best + Connection(t, nodes[q].rid, 0);
+        if (v < best) {
+            best = v;
+            at = q;
+        }
+    }
+    std::vector<int> path;
+    for (; at >= 0; at = nodes[at].prev) path.push_back(at);
+    std::string out;
+    for (size_t k = path.size(); k-- > 0;) {
+        const Node& n = nodes[path[k]];
+        if (n.unreadable) return kReadingNothing;
+        if (!n.own) {
+            out.append(reinterpret_cast<const char*>(n.reading), n.readingLen);
+            anyReading = true;
+            continue;
+        }
+        for (int i = n.start; i < n.end; i = charEnd[i]) {
+            int w = charEnd[i] - i;
+            CharClass c = cls[i];
+            if (c == kHiragana || c == kKatakana) {
+                AppendKatakana(out, p + i, w);
+                anyReading = true;
+            } else if (c == kAscii || c == kHalfKana || c == kAlnum) {
+                out.append(text, i, w);
+                anyReading = true;
+            } else if (c == kBlank) {
+                // a blank between Latin words stays; elsewhere a reading has none
+                if (w == 1 && i > 0 && cls[i - 1] == kAscii && charEnd[i] < len && cls[charEnd[i]] == kAscii)
+                    out += ' ';
+            } else if (w == 2 && KeyKnows(p + i)) {
+                out.append(text, i, w);
+            } else if (w == 1 && p[i] >= 0x21 && p[i] < 0x7F) {
+                out += char(p[i]);
+            }
+        }
+    }
+    if (!anyReading) return kReadingNothing;
+    reading = out;
+    return kReadingOk;
+}
+
+}  // namespace kv

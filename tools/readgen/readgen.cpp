@@ -1,0 +1,337 @@
+// readgen: makes the reading table of the reading engine from the installed dictionaries.
+//   readgen IPADIC_DIR ENAMDICT OUT
+// IPADIC_DIR holds the IPA dictionary's sources (EUC-JP word lists with costs and readings, the
+// connection matrix); ENAMDICT is the proper-name dictionary (EUC-JP). Both are converted to
+// CP932. The table layout is described in src/index/reading_table.h; this program is built for
+// the build machine only and shares no code with the programs.
+#include <dirent.h>
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "index/reading_table.h"
+
+namespace {
+
+using kv::ReadingSource;
+
+struct Cand {
+    std::string reading;  // CP932 katakana
+    int cost;
+    int lid, rid;
+    unsigned source;
+};
+
+std::map<std::string, std::vector<Cand>> g_words;
+
+std::string ToCp932(iconv_t cd, const std::string& in, bool* ok) {
+    std::string src = in;
+    std::string out(src.size() * 2 + 8, '\0');
+    char* ip = &src[0];
+    size_t il = src.size();
+    char* op = &out[0];
+    size_t ol = out.size();
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    *ok = r != static_cast<size_t>(-1) && il == 0;
+    out.resize(out.size() - ol);
+    return out;
+}
+
+bool IsLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool IsKanjiChar(const unsigned char* p) {
+    if (!IsLead(p[0])) return false;
+    unsigned v = p[0] << 8 | p[1];
+    return p[0] >= 0x88 || v == 0x8158 || v == 0x8164 || v == 0x8396 || v == 0x8395 ||
+           v == 0x815A;
+}
+
+bool HasKanji(const std::string& s) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0; i < s.size();) {
+        if (IsLead(p[i]) && i + 1 < s.size()) {
+            if (IsKanjiChar(p + i)) return true;
+            i += 2;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// Hiragana to katakana; false when the text holds anything but kana and the long mark.
+bool Katakana(const std::string& in, std::string& out) {
+    out.clear();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
+    for (size_t i = 0; i < in.size(); i += 2) {
+        if (i + 1 >= in.size()) return false;
+        unsigned v = p[i] << 8 | p[i + 1];
+        if (v >= 0x829F && v <= 0x82F1) {
+            unsigned idx = v - 0x829F;
+            unsigned t = idx < 0x3F ? 0x40 + idx : 0x41 + idx;
+            out += char(0x83);
+            out += char(t);
+        } else if ((v >= 0x8340 && v <= 0x8396 && v != 0x837F) || v == 0x815B) {
+            out += char(p[i]);
+            out += char(p[i + 1]);
+        } else {
+            return false;
+        }
+    }
+    return !out.empty();
+}
+
+void Add(const std::string& surface, const Cand& c) {
+    std::vector<Cand>& v = g_words[surface];
+    for (Cand& e : v) {
+        if (e.reading == c.reading && e.lid == c.lid && e.rid == c.rid) {
+            e.cost = std::min(e.cost, c.cost);
+            e.source |= c.source;
+            return;
+        }
+    }
+    v.push_back(c);
+}
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+    std::vector<std::string> f;
+    std::string cur;
+    for (char ch : line) {
+        if (ch == sep) {
+            f.push_back(cur);
+            cur.clear();
+        } else if (ch != '\r' && ch != '\n') {
+            cur += ch;
+        }
+    }
+    f.push_back(cur);
+    return f;
+}
+
+int g_idPerson = -1, g_idFamily = -1, g_idGiven = -1;
+
+int ReadIpadic(const std::string& dir, iconv_t cd) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return -1;
+    std::vector<std::string> files;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        if (n.size() > 4 && n.compare(n.size() - 4, 4, ".csv") == 0) files.push_back(n);
+    }
+    closedir(d);
+    std::sort(files.begin(), files.end());
+    int count = 0;
+    for (const std::string& n : files) {
+        std::ifstream in(dir + "/" + n, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            bool ok = false;
+            std::string text = ToCp932(cd, line, &ok);
+            if (!ok) continue;
+            std::vector<std::string> f = Split(text, ',');
+            if (f.size() < 12 || f[0].empty()) continue;
+            std::string reading;
+            if (!Katakana(f[11], reading) && !Katakana(f[0], reading)) continue;
+            if (static_cast<unsigned char>(f[0][0]) < 0x81) continue;
+            // kana words matter only for how kana joins kanji words (particles, endings)
+            if (!HasKanji(f[0]) && f[0].size() > 6) continue;
+            Cand c{reading, std::atoi(f[3].c_str()), std::atoi(f[1].c_str()), std::atoi(f[2].c_str()),
+                   kv::kSourceWord};
+            if (c.lid == g_idPerson) c.source |= kv::kSourceFullName;
+            if (c.lid == g_idFamily) c.source |= kv::kSourceFamily;
+            if (c.lid == g_idGiven) c.source |= kv::kSourceGiven;
+            Add(f[0], c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Context ids of the proper nouns the names take, from the id list.
+int FindId(const std::string& dir, iconv_t cd, const char* features) {
+    std::ifstream in(dir + "/left-id.def", std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        bool ok = false;
+        std::string text = ToCp932(cd, line, &ok);
+        size_t sp = text.find(' ');
+        if (!ok || sp == std::string::npos) continue;
+        if (text.compare(sp + 1, std::string::npos, features) == 0) return std::atoi(text.c_str());
+    }
+    return -1;
+}
+
+int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily, int idGiven,
+                 int idProper) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        bool ok = false;
+        std::string text = ToCp932(cd, line, &ok);
+        if (!ok) continue;
+        size_t sp = text.find(" [");
+        size_t close = text.find("] /(");
+        if (sp == std::string::npos || close == std::string::npos || close < sp) continue;
+        std::string surface = text.substr(0, sp);
+        std::string reading;
+        if (!HasKanji(surface) || !Katakana(text.substr(sp + 2, close - sp - 2), reading)) continue;
+        size_t tagEnd = text.find(')', close + 4);
+        if (tagEnd == std::string::npos) continue;
+        std::vector<std::string> tags = Split(text.substr(close + 4, tagEnd - close - 4), ',');
+        // a family or given name the general dictionary knows keeps its readings and costs
+        bool known = g_words.count(surface) != 0;
+        for (const std::string& t : tags) {
+            Cand c{reading, 0, idProper, idProper, 0};
+            if (t == "h") {
+                c = {reading, 0, idPerson, idPerson, kv::kSourceFullName};
+            } else if (known && t != "wk") {  // KNOWN
+                continue;
+            } else if (t == "s") {
+                c = {reading, 0, idFamily, idFamily, kv::kSourceFamily};
+            } else if (t == "g" || t == "f" || t == "m") {
+                c = {reading, 0, idGiven, idGiven, kv::kSourceGiven};
+            } else if (t == "wk") {
+                c = {reading, 0, idProper, idProper, kv::kSourceWork};
+            } else {
+                continue;
+            }
+            Add(surface, c);
+            ++count;
+        }
+    }
+    return count;
+}
+
+void Put32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out += char(v >> (8 * i) & 0xFF);
+}
+void Put16(std::string& out, uint32_t v) {
+    out += char(v & 0xFF);
+    out += char(v >> 8 & 0xFF);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: readgen IPADIC_DIR ENAMDICT OUT\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    iconv_t cd = iconv_open("CP932", "EUC-JP");
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        std::fprintf(stderr, "readgen: no EUC-JP to CP932 converter\n");
+        return 1;
+    }
+    int idPerson = FindId(dir, cd, "\x96\xbc\x8e\x8c,\x8c\xc5\x97\x4c\x96\xbc\x8e\x8c,\x90\x6c\x96\xbc,\x88\xea\x94\xca,*,*,*");
+    int idFamily = FindId(dir, cd, "\x96\xbc\x8e\x8c,\x8c\xc5\x97\x4c\x96\xbc\x8e\x8c,\x90\x6c\x96\xbc,\x90\xa9,*,*,*");
+    int idGiven = FindId(dir, cd, "\x96\xbc\x8e\x8c,\x8c\xc5\x97\x4c\x96\xbc\x8e\x8c,\x90\x6c\x96\xbc,\x96\xbc,*,*,*");
+    int idProper = FindId(dir, cd, "\x96\xbc\x8e\x8c,\x8c\xc5\x97\x4c\x96\xbc\x8e\x8c,\x88\xea\x94\xca,*,*,*,*");
+    int idNoun = FindId(dir, cd, "\x96\xbc\x8e\x8c,\x88\xea\x94\xca,*,*,*,*,*");
+    if (idPerson < 0 || idFamily < 0 || idGiven < 0 || idProper < 0 || idNoun < 0) {
+        std::fprintf(stderr, "readgen: the proper-noun context ids are missing from %s\n", argv[1]);
+        return 1;
+    }
+    g_idPerson = idPerson;
+    g_idFamily = idFamily;
+    g_idGiven = idGiven;
+    int words = ReadIpadic(dir, cd);
+    if (words <= 0) {
+        std::fprintf(stderr, "readgen: no dictionary words in %s (is mecab-ipadic installed?)\n",
+                     argv[1]);
+        return 1;
+    }
+    int names = ReadEnamdict(argv[2], cd, idPerson, idFamily, idGiven, idProper);
+    if (names < 0) {
+        std::fprintf(stderr, "readgen: cannot read %s (is enamdict installed?)\n", argv[2]);
+        return 1;
+    }
+
+    // the connection matrix: cost of a word with right id r followed by one with left id l
+    std::ifstream mx(dir + "/matrix.def");
+    int nl = 0, nr = 0;
+    mx >> nr >> nl;
+    if (nl <= 0 || nl != nr || nl > 0xFFFF) {
+        std::fprintf(stderr, "readgen: bad matrix.def in %s\n", argv[1]);
+        return 1;
+    }
+    std::vector<int16_t> matrix(size_t(nl) * nl, 0);
+    int r, l, c;
+    while (mx >> r >> l >> c) {
+        if (r >= 0 && r < nr && l >= 0 && l < nl) matrix[size_t(r) * nl + l] = int16_t(c);
+    }
+
+    // readings shared through one pool
+    std::string pool;
+    std::unordered_map<std::string, uint32_t> pooled;
+    auto intern = [&](const std::string& s) {
+        auto it = pooled.find(s);
+        if (it != pooled.end()) return it->second;
+        uint32_t off = pool.size();
+        pool += s;
+        pooled.emplace(s, off);
+        return off;
+    };
+    std::string surfaces, cands;
+    uint32_t nSurf = 0, nCand = 0;
+    for (auto& w : g_words) {
+        if (w.first.size() > 255) continue;
+        std::vector<Cand>& v = w.second;
+        std::stable_sort(v.begin(), v.end(), [](const Cand& a, const Cand& b) { return a.cost < b.cost; });
+        if (v.size() > 255) v.resize(255);
+        Put32(surfaces, intern(w.first));
+        Put32(surfaces, nCand);
+        surfaces += char(w.first.size());
+        surfaces += char(v.size());
+        Put16(surfaces, 0);
+        for (const Cand& e : v) {
+            if (e.reading.size() > 255) continue;
+            Put32(cands, intern(e.reading));
+            cands += char(e.reading.size());
+            cands += char(e.source);
+            Put16(cands, uint16_t(int16_t(std::max(-32768, std::min(32767, e.cost)))));
+            Put16(cands, e.lid);
+            Put16(cands, e.rid);
+            ++nCand;
+        }
+        // a candidate left out for its length would leave the count wrong
+        uint32_t written = 0;
+        for (const Cand& e : v) written += e.reading.size() <= 255;
+        surfaces[surfaces.size() - 3] = char(written);
+        ++nSurf;
+    }
+    std::string out;
+    out.append(kv::kReadingTableMagic, 4);
+    Put32(out, kv::kReadingTableVersion);
+    Put32(out, nl);
+    Put32(out, nSurf);
+    Put32(out, nCand);
+    Put32(out, pool.size());
+    Put32(out, idNoun);
+    Put32(out, idProper);
+    for (int16_t m : matrix) Put16(out, uint16_t(m));
+    out += surfaces;
+    out += cands;
+    out += pool;
+    std::FILE* f = std::fopen(argv[3], "wb");
+    if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
+        std::fprintf(stderr, "readgen: cannot write %s\n", argv[3]);
+        return 1;
+    }
+    std::printf("readgen: %d words, %d names, %u surfaces, %u readings, %zu bytes\n", words, names,
+                nSurf, nCand, out.size());
+    return 0;
+}
