@@ -34,6 +34,12 @@ struct Cand {
 
 std::map<std::string, std::vector<Cand>> g_words;
 
+// Word costs of the proper names, which the name dictionary does not rank: about those of the
+// general dictionary's own names.
+constexpr int kFullNameCost = 7000;
+constexpr int kWorkCost = 6000;
+constexpr int kNameCost = 9000;
+
 std::string ToCp932(iconv_t cd, const std::string& in, bool* ok) {
     std::string src = in;
     std::string out(src.size() * 2 + 8, '\0');
@@ -179,32 +185,37 @@ int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily
     std::string line;
     int count = 0;
     while (std::getline(in, line)) {
+        // only the word and its reading are converted: the glosses hold letters CP932 lacks
+        size_t close = line.find("] /");
+        if (close == std::string::npos) continue;
         bool ok = false;
-        std::string text = ToCp932(cd, line, &ok);
-        if (!ok) continue;
-        size_t sp = text.find(" [");
-        size_t close = text.find("] /(");
-        if (sp == std::string::npos || close == std::string::npos || close < sp) continue;
-        std::string surface = text.substr(0, sp);
+        std::string head = ToCp932(cd, line.substr(0, close), &ok);
+        size_t sp = head.find(" [");
+        if (!ok || sp == std::string::npos) continue;
+        std::string surface = head.substr(0, sp);
         std::string reading;
-        if (!HasKanji(surface) || !Katakana(text.substr(sp + 2, close - sp - 2), reading)) continue;
-        size_t tagEnd = text.find(')', close + 4);
-        if (tagEnd == std::string::npos) continue;
-        std::vector<std::string> tags = Split(text.substr(close + 4, tagEnd - close - 4), ',');
+        if (!HasKanji(surface) || !Katakana(head.substr(sp + 2), reading)) continue;
+        // the kinds: every "(a,b)" that opens a gloss
+        std::vector<std::string> tags;
+        for (size_t g = line.find("/(", close); g != std::string::npos; g = line.find("/(", g + 2)) {
+            size_t e = line.find(')', g);
+            if (e == std::string::npos) break;
+            for (const std::string& t : Split(line.substr(g + 2, e - g - 2), ',')) tags.push_back(t);
+        }
         // a family or given name the general dictionary knows keeps its readings and costs
         bool known = g_words.count(surface) != 0;
         for (const std::string& t : tags) {
             Cand c{reading, 0, idProper, idProper, 0};
             if (t == "h") {
-                c = {reading, 0, idPerson, idPerson, kv::kSourceFullName};
-            } else if (known && t != "wk") {  // KNOWN
+                c = {reading, kFullNameCost, idPerson, idPerson, kv::kSourceFullName};
+            } else if (t == "wk") {
+                c = {reading, kWorkCost, idProper, idProper, kv::kSourceWork};
+            } else if (known) {
                 continue;
             } else if (t == "s") {
-                c = {reading, 0, idFamily, idFamily, kv::kSourceFamily};
+                c = {reading, kNameCost, idFamily, idFamily, kv::kSourceFamily};
             } else if (t == "g" || t == "f" || t == "m") {
-                c = {reading, 0, idGiven, idGiven, kv::kSourceGiven};
-            } else if (t == "wk") {
-                c = {reading, 0, idProper, idProper, kv::kSourceWork};
+                c = {reading, kNameCost, idGiven, idGiven, kv::kSourceGiven};
             } else {
                 continue;
             }
