@@ -172,7 +172,8 @@ constexpr int kUnknownKatakanaRunCost = 9500;
 constexpr int kLatinCost = 10000;
 constexpr int kUnreadableCost = 60000;
 constexpr int kWholeKnownBonus = 30000;
-constexpr int kNameWordPenalty = 4000;  // a name read from words that are not names
+constexpr int kNameWordPenalty = 4000;
+constexpr int kNamePartPenalty = 3000;  // a name read from words that are not names
 constexpr int kNameOnlyTitlePenalty = 2500;  // a title read through a given or family name
 
 int Connection(const Table& t, int rid, int lid) {
@@ -180,7 +181,7 @@ int Connection(const Table& t, int rid, int lid) {
 }
 
 void Lookup(const Table& t, const unsigned char* text, int len, int start,
-            const std::vector<int>& charEnd, ReadingKind kind, int first, int last,
+            const std::vector<int>& charEnd, ReadingKind kind, int first, int last, int blank,
             std::vector<Node>& nodes) {
     uint32_t lo = 0, hi = t.surfaces;
     int k = 0;  // bytes of the prefix that [lo, hi) shares
@@ -231,11 +232,15 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
                 bool whole = start == first && end == last;
                 bool nameWord = source & (kSourceFullName | kSourceFamily | kSourceGiven);
                 if (kind == ReadingKind::Name) {
-                    if (whole && (source & kSourceFullName) && !(source & kSourceWord))
+                    if (whole && (source & kSourceFullName) && (source & kSourceListed))
                         n.cost -= kWholeKnownBonus;
                     if (!nameWord) n.cost += kNameWordPenalty;
+                    // parted by a blank: the family name first, the given name last
+                    if (blank >= 0 && end <= blank && !(source & kSourceFamily)) n.cost += kNamePartPenalty;
+                    if (blank >= 0 && start > blank && !(source & kSourceGiven)) n.cost += kNamePartPenalty;
                 } else {
-                    if (whole && (source & kSourceWork)) n.cost -= kWholeKnownBonus;
+                    if (whole && (source & kSourceWork) && (source & kSourceListed))
+                        n.cost -= kWholeKnownBonus;
                     if (!(source & (kSourceWord | kSourceWork))) n.cost += kNameOnlyTitlePenalty;
                 }
                 nodes.push_back(n);
@@ -287,6 +292,10 @@ int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
             if (cls[i] != kBlank) lastEnd = charEnd[i];
         last = lastEnd;
     }
+    // the blank that parts a name
+    int blank = -1;
+    for (int i = first; i < last && blank < 0; i = charEnd[i])
+        if (cls[i] == kBlank) blank = i;
 
     std::vector<Node> nodes;
     std::vector<std::vector<int>> endingAt(len + 1);
@@ -297,7 +306,7 @@ int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
         size_t before = nodes.size();
         CharClass c = cls[i];
         if (c == kHiragana || c == kKatakana || c == kKanji)
-            Lookup(t, p, len, i, charEnd, kind, first, last, nodes);
+            Lookup(t, p, len, i, charEnd, kind, first, last, blank, nodes);
         bool matched = nodes.size() > before;
         Node own{};
         own.start = i;

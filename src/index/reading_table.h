@@ -30,6 +30,7 @@ enum ReadingSource : unsigned {
     kSourceFamily = 0x04,
     kSourceGiven = 0x08,
     kSourceWork = 0x10,      // the title of a known work
+    kSourceListed = 0x20,    // a person or work the name dictionary lists
 };
 
 }  // namespace kv

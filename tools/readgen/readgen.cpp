@@ -1,7 +1,8 @@
 // readgen: makes the reading table of the reading engine from the installed dictionaries.
-//   readgen IPADIC_DIR ENAMDICT OUT
+//   readgen IPADIC_DIR ENAMDICT EDICT OUT
 // IPADIC_DIR holds the IPA dictionary's sources (EUC-JP word lists with costs and readings, the
-// connection matrix); ENAMDICT is the proper-name dictionary (EUC-JP). Both are converted to
+// connection matrix); ENAMDICT is the proper-name dictionary and EDICT the general word list
+// with readings (both EUC-JP). Both are converted to
 // CP932. The table layout is described in src/index/reading_table.h; this program is built for
 // the build machine only and shares no code with the programs.
 #include <dirent.h>
@@ -39,6 +40,14 @@ std::map<std::string, std::vector<Cand>> g_words;
 constexpr int kFullNameCost = 7000;
 constexpr int kWorkCost = 6000;
 constexpr int kNameCost = 9000;
+constexpr int kConfirmBonus = 300;
+constexpr int kComposedBonus = 500;
+constexpr unsigned kConfirmed = 0x100;  // only while the table is made
+constexpr unsigned kListed = 0x200;     // the same
+constexpr int kCommonBonus = 800;
+constexpr int kListedBonus = 200;
+constexpr int kCommonCost = 7000;
+constexpr int kListedCost = 9500;
 
 std::string ToCp932(iconv_t cd, const std::string& in, bool* ok) {
     std::string src = in;
@@ -178,6 +187,48 @@ int FindId(const std::string& dir, iconv_t cd, const char* features) {
     return -1;
 }
 
+// The general dictionary's readings of each single character, for telling a name's reading
+// made of its characters' own readings from a rarer one.
+bool Composed(const std::string& surface, const std::string& reading) {
+    size_t n = surface.size();
+    std::vector<std::vector<bool>> can(n + 1, std::vector<bool>(reading.size() + 1, false));
+    can[0][0] = true;
+    for (size_t i = 0; i < n; i += 2) {
+        if (i + 2 > n) return false;
+        auto it = g_words.find(surface.substr(i, 2));
+        for (size_t r = 0; r <= reading.size(); r += 2) {
+            if (!can[i][r] || it == g_words.end()) continue;
+            for (const Cand& c : it->second) {
+                if (!(c.source & kv::kSourceWord)) continue;
+                if (reading.compare(r, c.reading.size(), c.reading) == 0) can[i + 2][r + c.reading.size()] = true;
+            }
+        }
+    }
+    return can[n][reading.size()];
+}
+
+// A name from the name dictionary: a reading the general dictionary already has for the word is
+// confirmed (a little cheaper, so that it wins a tie, and marked as a name); another reading of
+// a family or given name the general dictionary knows is left out (the name dictionary does not
+// rank its readings, and its rarer ones would win as often as not); a person or a work is added.
+void AddName(const std::string& surface, const std::string& reading, unsigned source, int cost,
+             int id) {
+    auto it = g_words.find(surface);
+    if (it != g_words.end()) {
+        bool known = !(source & kv::kSourceListed);
+        for (Cand& c : it->second) {
+            if ((c.source & kv::kSourceWord) && c.reading == reading) {
+                if (!(c.source & kConfirmed)) c.cost -= kConfirmBonus;
+                c.source |= source | kConfirmed;
+                return;
+            }
+        }
+        if (known) return;
+    }
+    if (Composed(surface, reading)) cost -= kComposedBonus;
+    Add(surface, Cand{reading, cost, id, id, source});
+}
+
 int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily, int idGiven,
                  int idProper) {
     std::ifstream in(path, std::ios::binary);
@@ -202,26 +253,66 @@ int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily
             if (e == std::string::npos) break;
             for (const std::string& t : Split(line.substr(g + 2, e - g - 2), ',')) tags.push_back(t);
         }
-        // a family or given name the general dictionary knows keeps its readings and costs
-        bool known = g_words.count(surface) != 0;
         for (const std::string& t : tags) {
-            Cand c{reading, 0, idProper, idProper, 0};
+            unsigned source = 0;
+            int cost = kNameCost, id = idProper;
             if (t == "h") {
-                c = {reading, kFullNameCost, idPerson, idPerson, kv::kSourceFullName};
+                source = kv::kSourceFullName | kv::kSourceListed;
+                cost = kFullNameCost;
+                id = idPerson;
             } else if (t == "wk") {
-                c = {reading, kWorkCost, idProper, idProper, kv::kSourceWork};
-            } else if (known) {
-                continue;
+                source = kv::kSourceWork | kv::kSourceListed;
+                cost = kWorkCost;
             } else if (t == "s") {
-                c = {reading, kNameCost, idFamily, idFamily, kv::kSourceFamily};
+                source = kv::kSourceFamily;
+                id = idFamily;
             } else if (t == "g" || t == "f" || t == "m") {
-                c = {reading, kNameCost, idGiven, idGiven, kv::kSourceGiven};
+                source = kv::kSourceGiven;
+                id = idGiven;
             } else {
                 continue;
             }
-            Add(surface, c);
+            AddName(surface, reading, source, cost, id);
             ++count;
         }
+    }
+    return count;
+}
+
+// The general word list with readings: a reading it has for a word of the general dictionary
+// is confirmed, the more so when the list marks the word as common; a word only it has is
+// added as a common noun.
+int ReadEdict(const std::string& path, iconv_t cd, int idNoun) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return -1;
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        size_t close = line.find("] /");
+        if (close == std::string::npos) continue;
+        bool ok = false;
+        std::string head = ToCp932(cd, line.substr(0, close), &ok);
+        size_t sp = head.find(" [");
+        if (!ok || sp == std::string::npos) continue;
+        std::string surface = head.substr(0, sp);
+        std::string reading;
+        if (!HasKanji(surface) || !Katakana(head.substr(sp + 2), reading)) continue;
+        bool common = line.find("/(P)/") != std::string::npos;
+        auto it = g_words.find(surface);
+        bool found = false;
+        if (it != g_words.end()) {
+            for (Cand& c : it->second) {
+                if (!(c.source & kv::kSourceWord) || c.reading != reading || (c.source & kListed)) continue;
+                c.cost -= common ? kCommonBonus : kListedBonus;
+                c.source |= kListed;
+                found = true;
+            }
+        }
+        if (!found && it == g_words.end()) {
+            Add(surface, Cand{reading, common ? kCommonCost : kListedCost, idNoun, idNoun,
+                              kv::kSourceWord | kListed});
+        }
+        ++count;
     }
     return count;
 }
@@ -237,8 +328,8 @@ void Put16(std::string& out, uint32_t v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: readgen IPADIC_DIR ENAMDICT OUT\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: readgen IPADIC_DIR ENAMDICT EDICT OUT\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -263,6 +354,11 @@ int main(int argc, char** argv) {
     if (words <= 0) {
         std::fprintf(stderr, "readgen: no dictionary words in %s (is mecab-ipadic installed?)\n",
                      argv[1]);
+        return 1;
+    }
+    int common = ReadEdict(argv[3], cd, idNoun);
+    if (common < 0) {
+        std::fprintf(stderr, "readgen: cannot read %s (is edict installed?)\n", argv[3]);
         return 1;
     }
     int names = ReadEnamdict(argv[2], cd, idPerson, idFamily, idGiven, idProper);
@@ -312,7 +408,7 @@ int main(int argc, char** argv) {
             if (e.reading.size() > 255) continue;
             Put32(cands, intern(e.reading));
             cands += char(e.reading.size());
-            cands += char(e.source);
+            cands += char(e.source & 0xFF);
             Put16(cands, uint16_t(int16_t(std::max(-32768, std::min(32767, e.cost)))));
             Put16(cands, e.lid);
             Put16(cands, e.rid);
@@ -337,12 +433,12 @@ int main(int argc, char** argv) {
     out += surfaces;
     out += cands;
     out += pool;
-    std::FILE* f = std::fopen(argv[3], "wb");
+    std::FILE* f = std::fopen(argv[4], "wb");
     if (!f || std::fwrite(out.data(), 1, out.size(), f) != out.size() || std::fclose(f) != 0) {
-        std::fprintf(stderr, "readgen: cannot write %s\n", argv[3]);
+        std::fprintf(stderr, "readgen: cannot write %s\n", argv[4]);
         return 1;
     }
-    std::printf("readgen: %d words, %d names, %u surfaces, %u readings, %zu bytes\n", words, names,
+    std::printf("readgen: %d words, %d common words, %d names, %u surfaces, %u readings, %zu bytes\n", words, common, names,
                 nSurf, nCand, out.size());
     return 0;
 }
