@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "index/reading.h"
@@ -25,10 +26,11 @@ struct Table {
     bool ok = false;
     std::string path;  // empty: beside the program
     std::string error;
-    std::vector<unsigned char> data;
+    std::unique_ptr<unsigned char[]> data;  // not zeroed: the read fills it
     uint32_t contexts = 0, surfaces = 0, candidates = 0, poolSize = 0;
-    uint32_t idNoun = 0, idProper = 0;
+    uint32_t idNoun = 0, idProper = 0, triples = 0;
     const unsigned char* matrix = nullptr;
+    const unsigned char* ctx = nullptr;
     const unsigned char* surf = nullptr;
     const unsigned char* cand = nullptr;
     const unsigned char* pool = nullptr;
@@ -53,13 +55,13 @@ std::string DefaultPath() {
 
 bool Fail(Table& t, const char* why) {
     t.error = "reading table " + t.path + ": " + why;
-    t.data.clear();
+    t.data.reset();
     t.ok = false;
     return false;
 }
 
-// Reads and checks the whole table: every offset it holds must lie inside it, so that lookups
-// need no further checks.
+// Reads the table and checks its layout; the offsets of words and readings are checked as
+// lookups meet them, which keeps the load to the read itself.
 bool Load(Table& t) {
     if (t.path.empty()) t.path = DefaultPath();
     OsFile f = kNoFile;
@@ -68,13 +70,13 @@ bool Load(Table& t) {
     uint32_t size = Sys().FileSize(f);
     bool read = size != 0xFFFFFFFF && size >= kReadingHeaderSize;
     if (read) {
-        t.data.resize(size);
+        t.data.reset(new unsigned char[size]);
         uint32_t done = 0;
-        read = Sys().ReadFile(f, t.data.data(), size, &done) && done == size;
+        read = Sys().ReadFile(f, t.data.get(), size, &done) && done == size;
     }
     Sys().CloseFile(f);
     if (!read) return Fail(t, "cannot be read");
-    const unsigned char* d = t.data.data();
+    const unsigned char* d = t.data.get();
     if (std::memcmp(d, kReadingTableMagic, 4) != 0 || Get32(d + 4) != kReadingTableVersion)
         return Fail(t, "not a reading table of this version");
     t.contexts = Get32(d + 8);
@@ -83,25 +85,21 @@ bool Load(Table& t) {
     t.poolSize = Get32(d + 20);
     t.idNoun = Get32(d + 24);
     t.idProper = Get32(d + 28);
+    t.triples = Get32(d + 32);
     uint64_t need = uint64_t(kReadingHeaderSize) + uint64_t(t.contexts) * t.contexts * 2 +
+                    uint64_t(t.triples) * kReadingContextSize +
                     uint64_t(t.surfaces) * kReadingSurfaceSize +
                     uint64_t(t.candidates) * kReadingCandidateSize + t.poolSize;
     if (need != size || t.contexts == 0 || t.idNoun >= t.contexts || t.idProper >= t.contexts)
         return Fail(t, "damaged (wrong size)");
     t.matrix = d + kReadingHeaderSize;
-    t.surf = t.matrix + size_t(t.contexts) * t.contexts * 2;
+    t.ctx = t.matrix + size_t(t.contexts) * t.contexts * 2;
+    t.surf = t.ctx + size_t(t.triples) * kReadingContextSize;
     t.cand = t.surf + size_t(t.surfaces) * kReadingSurfaceSize;
     t.pool = t.cand + size_t(t.candidates) * kReadingCandidateSize;
-    for (uint32_t i = 0; i < t.surfaces; ++i) {
-        const unsigned char* s = t.surf + size_t(i) * kReadingSurfaceSize;
-        if (uint64_t(Get32(s)) + s[8] > t.poolSize || uint64_t(Get32(s + 4)) + s[9] > t.candidates)
-            return Fail(t, "damaged (bad word)");
-    }
-    for (uint32_t i = 0; i < t.candidates; ++i) {
-        const unsigned char* c = t.cand + size_t(i) * kReadingCandidateSize;
-        if (uint64_t(Get32(c)) + c[4] > t.poolSize || Get16(c + 8) >= t.contexts ||
-            Get16(c + 10) >= t.contexts)
-            return Fail(t, "damaged (bad reading)");
+    for (uint32_t i = 0; i < t.triples; ++i) {
+        const unsigned char* c = t.ctx + size_t(i) * kReadingContextSize;
+        if (Get16(c) >= t.contexts || Get16(c + 2) >= t.contexts) return Fail(t, "damaged (bad context)");
     }
     t.ok = true;
     t.error.clear();
@@ -173,7 +171,8 @@ constexpr int kLatinCost = 10000;
 constexpr int kUnreadableCost = 60000;
 constexpr int kWholeKnownBonus = 30000;
 constexpr int kNameWordPenalty = 4000;
-constexpr int kNamePartPenalty = 3000;  // a name read from words that are not names
+constexpr int kNamePartPenalty = 3000;
+constexpr int kNameAcrossPenalty = 20000;  // a word across the blank that parts a name  // a name read from words that are not names
 constexpr int kNameOnlyTitlePenalty = 2500;  // a title read through a given or family name
 
 int Connection(const Table& t, int rid, int lid) {
@@ -192,8 +191,10 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
         // compare the surface's bytes [k, k2) with key; a surface that ends first is less
         auto cmp = [&](uint32_t i) {
             const unsigned char* s = t.surf + size_t(i) * kReadingSurfaceSize;
-            int sl = s[8] - k;
-            const unsigned char* sp = t.pool + Get32(s) + k;
+            uint32_t text = Get32(s);
+            if ((text >> 8) + (text & 0xFF) > t.poolSize) return 1;  // damaged: never matches
+            int sl = int(text & 0xFF) - k;
+            const unsigned char* sp = t.pool + (text >> 8) + k;
             int n = sl < keyLen ? sl : keyLen;
             if (n < 0) n = 0;
             int c = std::memcmp(sp, key, n);
@@ -216,19 +217,23 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
         k = k2;
         if (lo >= hi) break;
         const unsigned char* s = t.surf + size_t(lo) * kReadingSurfaceSize;
-        if (s[8] == k2) {
-            uint32_t c0 = Get32(s + 4);
-            for (int j = 0; j < s[9]; ++j) {
-                const unsigned char* c = t.cand + size_t(c0 + j) * kReadingCandidateSize;
-                unsigned source = c[5];
+        if ((Get32(s) & 0xFF) == uint32_t(k2)) {
+            uint32_t cands = Get32(s + 4);
+            for (uint32_t j = 0; j < (cands & 0xFF); ++j) {
+                if ((cands >> 8) + j >= t.candidates) break;
+                const unsigned char* c = t.cand + size_t((cands >> 8) + j) * kReadingCandidateSize;
+                uint32_t text = Get32(c);
+                if ((text >> 8) + (text & 0xFF) > t.poolSize || Get16(c + 6) >= t.triples) continue;
+                const unsigned char* x = t.ctx + size_t(Get16(c + 6)) * kReadingContextSize;
+                unsigned source = Get16(x + 4);
                 Node n{};
                 n.start = start;
                 n.end = end;
-                n.lid = Get16(c + 8);
-                n.rid = Get16(c + 10);
-                n.cost = int16_t(Get16(c + 6));
-                n.reading = t.pool + Get32(c);
-                n.readingLen = c[4];
+                n.lid = Get16(x);
+                n.rid = Get16(x + 2);
+                n.cost = int16_t(Get16(c + 4));
+                n.reading = t.pool + (Get32(c) >> 8);
+                n.readingLen = Get32(c) & 0xFF;
                 bool whole = start == first && end == last;
                 bool nameWord = source & (kSourceFullName | kSourceFamily | kSourceGiven);
                 if (kind == ReadingKind::Name) {
@@ -237,7 +242,9 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
                     if (!nameWord) n.cost += kNameWordPenalty;
                     // parted by a blank: the family name first, the given name last
                     if (blank >= 0 && end <= blank && !(source & kSourceFamily)) n.cost += kNamePartPenalty;
-                    if (blank >= 0 && start > blank && !(source & kSourceGiven)) n.cost += kNamePartPenalty;
+                    if (blank >= 0 && start >= blank && !(source & kSourceGiven)) n.cost += kNamePartPenalty;
+                    if (blank >= 0 && start < blank && end > blank && !(whole && (source & kSourceListed)))
+                        n.cost += kNameAcrossPenalty;
                 } else {
                     if (whole && (source & kSourceWork) && (source & kSourceListed))
                         n.cost -= kWholeKnownBonus;
@@ -268,10 +275,41 @@ bool LoadReadingTable() {
 
 const std::string& ReadingTableError() { return TheTable().error; }
 
-int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
+namespace {
+
+// A name written in kanji with a blank between family and given name is read without the blank
+// (which would join like the start of a text), the blank's place kept as the parting.
+std::string NameWithoutBlank(const std::string& text, int& parting) {
+    parting = -1;
+    std::string out;
+    bool kanji = false;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data()) + i;
+        int n = IsLead(p[0]) && i + 1 < text.size() ? 2 : 1;
+        CharClass c = ClassOf(p, n);
+        kanji = kanji || c == kKanji;
+        if (c == kBlank) {
+            if (parting < 0 && !out.empty()) parting = int(out.size());
+        } else {
+            out.append(text, i, n);
+        }
+        i += n;
+    }
+    if (!kanji || parting >= int(out.size())) {
+        parting = -1;
+        return text;
+    }
+    return out;
+}
+
+}  // namespace
+
+int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) {
     reading.clear();
     if (!LoadReadingTable()) return kReadingNoDictionary;
     const Table& t = TheTable();
+    int parting = -1;
+    const std::string text = kind == ReadingKind::Name ? NameWithoutBlank(given, parting) : given;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     int len = static_cast<int>(text.size());
     // the end of the character at each character start
@@ -292,10 +330,7 @@ int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
             if (cls[i] != kBlank) lastEnd = charEnd[i];
         last = lastEnd;
     }
-    // the blank that parts a name
-    int blank = -1;
-    for (int i = first; i < last && blank < 0; i = charEnd[i])
-        if (cls[i] == kBlank) blank = i;
+    const int blank = parting;
 
     std::vector<Node> nodes;
     std::vector<std::vector<int>> endingAt(len + 1);
@@ -391,14 +426,18 @@ int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading) {
     std::vector<int> path;
     for (; at >= 0; at = nodes[at].prev) path.push_back(at);
     if (getenv("KV_RDEBUG")) {
-        for (const Node& n : nodes) fprintf(stderr, "node %d-%d cost %d best %lld lid %d %.*s\n", n.start, n.end, n.cost, n.best, n.lid, n.own ? 0 : n.readingLen, n.reading);
+        for (const Node& n : nodes) fprintf(stderr, "node %d-%d cost %d best %lld lid %d %.*s\n", n.start, n.end, n.cost, n.best, n.lid, 0, "");
     }
     std::string out;
     for (size_t k = path.size(); k-- > 0;) {
         const Node& n = nodes[path[k]];
         if (n.unreadable) return kReadingNothing;
         if (!n.own) {
-            out.append(reinterpret_cast<const char*>(n.reading), n.readingLen);
+            for (int i = 0; i < n.readingLen; ++i) {
+                char kana[2];
+                UnpackKana(n.reading[i], kana);
+                out.append(kana, 2);
+            }
             anyReading = true;
             continue;
         }

@@ -2,14 +2,14 @@
 // All integers little-endian:
 //   "KVRT", u32 version, u32 context count N, u32 surface count S, u32 candidate count C,
 //   u32 pool size P, u32 context id of an unknown word (a common noun), u32 context id of a
-//   proper noun
+//   proper noun, u32 count K of context triples
 //   N*N i16 connection costs: [right id of the earlier word * N + left id of the later word]
-//   S surfaces of 12 bytes, sorted by their bytes: u32 pool offset, u32 first candidate,
-//     u8 length, u8 candidate count, u16 zero
-//   C candidates of 12 bytes, each surface's cheapest first: u32 pool offset of the reading
-//     (CP932 katakana), u8 reading length, u8 source bits, i16 word cost, u16 left id,
-//     u16 right id
-//   P bytes of text (surfaces and readings, CP932)
+//   K context triples of 6 bytes: u16 left id, u16 right id, u16 source bits
+//   S surfaces of 8 bytes, sorted by their bytes: u32 pool offset << 8 | length,
+//     u32 first candidate << 8 | candidate count
+//   C candidates of 8 bytes, each surface's cheapest first: u32 pool offset of the packed
+//     reading << 8 | its length, i16 word cost, u16 context triple
+//   P bytes of text: surfaces in CP932, readings packed one byte a kana (PackKana)
 // Context id 0 is the start and end of a text.
 #pragma once
 
@@ -18,10 +18,11 @@
 namespace kv {
 
 constexpr char kReadingTableMagic[4] = {'K', 'V', 'R', 'T'};
-constexpr uint32_t kReadingTableVersion = 1;
-constexpr uint32_t kReadingHeaderSize = 32;
-constexpr uint32_t kReadingSurfaceSize = 12;
-constexpr uint32_t kReadingCandidateSize = 12;
+constexpr uint32_t kReadingTableVersion = 2;
+constexpr uint32_t kReadingHeaderSize = 36;
+constexpr uint32_t kReadingSurfaceSize = 8;
+constexpr uint32_t kReadingCandidateSize = 8;
+constexpr uint32_t kReadingContextSize = 6;
 
 // Where a candidate comes from: the general dictionary (word costs) or the proper-name one.
 enum ReadingSource : unsigned {
@@ -32,5 +33,15 @@ enum ReadingSource : unsigned {
     kSourceWork = 0x10,      // the title of a known work
     kSourceListed = 0x20,    // a person or work the name dictionary lists
 };
+
+// A katakana (0x8340 to 0x8396) or the long mark as one byte, and back.
+constexpr uint8_t kPackedLongMark = 0x58;
+inline uint8_t PackKana(uint8_t lead, uint8_t trail) {
+    return lead == 0x81 ? kPackedLongMark : uint8_t(trail - 0x3F);
+}
+inline void UnpackKana(uint8_t b, char out[2]) {
+    out[0] = char(b == kPackedLongMark ? 0x81 : 0x83);
+    out[1] = char(b == kPackedLongMark ? 0x5B : b + 0x3F);
+}
 
 }  // namespace kv

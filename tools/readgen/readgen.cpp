@@ -48,6 +48,7 @@ constexpr int kCommonBonus = 800;
 constexpr int kListedBonus = 200;
 constexpr int kCommonCost = 7000;
 constexpr int kListedCost = 9500;
+const bool kAllListed = true;
 
 std::string ToCp932(iconv_t cd, const std::string& in, bool* ok) {
     std::string src = in;
@@ -225,6 +226,9 @@ void AddName(const std::string& surface, const std::string& reading, unsigned so
         }
         if (known) return;
     }
+    // a family or given name of three characters or more that only this dictionary has is
+    // rare, and most are many
+    if (!(source & kv::kSourceListed) && surface.size() > 4) return;
     if (Composed(surface, reading)) cost -= kComposedBonus;
     Add(surface, Cand{reading, cost, id, id, source});
 }
@@ -308,7 +312,8 @@ int ReadEdict(const std::string& path, iconv_t cd, int idNoun) {
                 found = true;
             }
         }
-        if (!found && it == g_words.end()) {
+        // the rarer words only the list has would make the table much larger for little
+        if (!found && it == g_words.end() && (common || kAllListed)) {
             Add(surface, Cand{reading, common ? kCommonCost : kListedCost, idNoun, idNoun,
                               kv::kSourceWord | kListed});
         }
@@ -381,7 +386,7 @@ int main(int argc, char** argv) {
         if (r >= 0 && r < nr && l >= 0 && l < nl) matrix[size_t(r) * nl + l] = int16_t(c);
     }
 
-    // readings shared through one pool
+    // texts shared through one pool: surfaces as CP932, readings one byte a kana
     std::string pool;
     std::unordered_map<std::string, uint32_t> pooled;
     auto intern = [&](const std::string& s) {
@@ -392,33 +397,44 @@ int main(int argc, char** argv) {
         pooled.emplace(s, off);
         return off;
     };
+    auto packReading = [](const std::string& r) {
+        std::string b;
+        for (size_t i = 0; i + 1 < r.size(); i += 2) b += char(kv::PackKana(uint8_t(r[i]), uint8_t(r[i + 1])));
+        return b;
+    };
+    std::map<uint64_t, uint32_t> contextIndex;  // (lid, rid, source) -> index
+    std::string contextsOut;
     std::string surfaces, cands;
     uint32_t nSurf = 0, nCand = 0;
     for (auto& w : g_words) {
         if (w.first.size() > 255) continue;
         std::vector<Cand>& v = w.second;
         std::stable_sort(v.begin(), v.end(), [](const Cand& a, const Cand& b) { return a.cost < b.cost; });
-        if (v.size() > 255) v.resize(255);
-        Put32(surfaces, intern(w.first));
-        Put32(surfaces, nCand);
-        surfaces += char(w.first.size());
-        surfaces += char(v.size());
-        Put16(surfaces, 0);
-        for (const Cand& e : v) {
-            if (e.reading.size() > 255) continue;
-            Put32(cands, intern(e.reading));
-            cands += char(e.reading.size());
-            cands += char(e.source & 0xFF);
-            Put16(cands, uint16_t(int16_t(std::max(-32768, std::min(32767, e.cost)))));
-            Put16(cands, e.lid);
-            Put16(cands, e.rid);
+        std::vector<const Cand*> kept;
+        for (const Cand& e : v)
+            if (e.reading.size() / 2 <= 255 && kept.size() < 255) kept.push_back(&e);
+        Put32(surfaces, intern(w.first) << 8 | uint32_t(w.first.size()));
+        Put32(surfaces, nCand << 8 | uint32_t(kept.size()));
+        for (const Cand* e : kept) {
+            uint64_t ctx = uint64_t(e->lid) << 24 | uint64_t(e->rid) << 8 | (e->source & 0xFF);
+            auto it = contextIndex.find(ctx);
+            if (it == contextIndex.end()) {
+                it = contextIndex.emplace(ctx, uint32_t(contextIndex.size())).first;
+                Put16(contextsOut, e->lid);
+                Put16(contextsOut, e->rid);
+                Put16(contextsOut, e->source & 0xFF);
+            }
+            std::string packed = packReading(e->reading);
+            Put32(cands, intern(packed) << 8 | uint32_t(packed.size()));
+            Put16(cands, uint16_t(int16_t(std::max(-32768, std::min(32767, e->cost)))));
+            Put16(cands, it->second);
             ++nCand;
         }
-        // a candidate left out for its length would leave the count wrong
-        uint32_t written = 0;
-        for (const Cand& e : v) written += e.reading.size() <= 255;
-        surfaces[surfaces.size() - 3] = char(written);
         ++nSurf;
+    }
+    if (pool.size() >= (1u << 24) || nCand >= (1u << 24) || contextIndex.size() > 0xFFFF) {
+        std::fprintf(stderr, "readgen: the table outgrows its layout\n");
+        return 1;
     }
     std::string out;
     out.append(kv::kReadingTableMagic, 4);
@@ -429,7 +445,9 @@ int main(int argc, char** argv) {
     Put32(out, pool.size());
     Put32(out, idNoun);
     Put32(out, idProper);
+    Put32(out, contextIndex.size());
     for (int16_t m : matrix) Put16(out, uint16_t(m));
+    out += contextsOut;
     out += surfaces;
     out += cands;
     out += pool;
