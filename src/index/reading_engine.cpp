@@ -258,6 +258,16 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
 
 }  // namespace
 
+bool TextHoldsKanji(const std::string& text) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        int n = IsLead(p[i]) && i + 1 < text.size() ? 2 : 1;
+        if (ClassOf(p + i, n) == kKanji) return true;
+        i += n;
+    }
+    return false;
+}
+
 void SetReadingTablePath(const std::string& path) {
     Table& t = TheTable();
     t = Table();

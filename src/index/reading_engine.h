@@ -19,6 +19,10 @@ enum ReadingResult { kReadingOk = 0, kReadingNothing = 1, kReadingNoDictionary =
 // in ReadingTableError().
 int ReadingOf(const std::string& text, ReadingKind kind, std::string& reading);
 
+// Whether the text (CP932) holds a kanji (or a kanji-like mark such as 々), which only the
+// table can read.
+bool TextHoldsKanji(const std::string& text);
+
 // The file name of the table, looked for in the running program's folder.
 extern const char kReadingTableName[];
 
