@@ -5,8 +5,6 @@
 #include "index/reading_engine.h"
 
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -435,9 +433,6 @@ int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) 
     }
     std::vector<int> path;
     for (; at >= 0; at = nodes[at].prev) path.push_back(at);
-    if (getenv("KV_RDEBUG")) {
-        for (const Node& n : nodes) fprintf(stderr, "node %d-%d cost %d best %lld lid %d %.*s\n", n.start, n.end, n.cost, n.best, n.lid, 0, "");
-    }
     std::string out;
     for (size_t k = path.size(); k-- > 0;) {
         const Node& n = nodes[path[k]];
