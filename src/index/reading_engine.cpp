@@ -159,6 +159,7 @@ struct Node {
     int readingLen;
     bool own;        // the reading is the surface itself (kana to katakana, the rest as it is)
     bool unreadable;
+    bool known;      // a known person or work that spans the whole text
     long long best;
     int prev;
 };
@@ -177,7 +178,7 @@ int Connection(const Table& t, int rid, int lid) {
     return int16_t(Get16(t.matrix + (size_t(rid) * t.contexts + lid) * 2));
 }
 
-void Lookup(const Table& t, const unsigned char* text, int len, int start,
+void Lookup(const Table& t, bool knownWin, const unsigned char* text, int len, int start,
             const std::vector<int>& charEnd, ReadingKind kind, int first, int last, int blank,
             std::vector<Node>& nodes) {
     uint32_t lo = 0, hi = t.surfaces;
@@ -235,8 +236,7 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
                 bool whole = start == first && end == last;
                 bool nameWord = source & (kSourceFullName | kSourceFamily | kSourceGiven);
                 if (kind == ReadingKind::Name) {
-                    if (whole && (source & kSourceFullName) && (source & kSourceListed))
-                        n.cost -= kWholeKnownBonus;
+                    n.known = whole && (source & kSourceFullName) && (source & kSourceListed);
                     if (!nameWord) n.cost += kNameWordPenalty;
                     // parted by a blank: the family name first, the given name last
                     if (blank >= 0 && end <= blank && !(source & kSourceFamily)) n.cost += kNamePartPenalty;
@@ -244,10 +244,10 @@ void Lookup(const Table& t, const unsigned char* text, int len, int start,
                     if (blank >= 0 && start < blank && end > blank && !(whole && (source & kSourceListed)))
                         n.cost += kNameAcrossPenalty;
                 } else {
-                    if (whole && (source & kSourceWork) && (source & kSourceListed))
-                        n.cost -= kWholeKnownBonus;
+                    n.known = whole && (source & kSourceWork) && (source & kSourceListed);
                     if (!(source & (kSourceWord | kSourceWork))) n.cost += kNameOnlyTitlePenalty;
                 }
+                if (n.known && knownWin) n.cost -= kWholeKnownBonus;
                 nodes.push_back(n);
             }
         }
@@ -310,14 +310,22 @@ std::string NameWithoutBlank(const std::string& text, int& parting) {
     return out;
 }
 
-}  // namespace
 
-int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) {
-    reading.clear();
-    if (!LoadReadingTable()) return kReadingNoDictionary;
-    const Table& t = TheTable();
-    int parting = -1;
-    const std::string text = kind == ReadingKind::Name ? NameWithoutBlank(given, parting) : given;
+std::string Unpacked(const Node& n) {
+    std::string out;
+    for (int i = 0; i < n.readingLen; ++i) {
+        char kana[2];
+        UnpackKana(n.reading[i], kana);
+        out.append(kana, 2);
+    }
+    return out;
+}
+
+// The reading along the cheapest path. With knownWin a known person or work that spans the
+// whole text wins outright; the readings of every such one are then left in *known when the
+// path took one of them.
+int Derive(const Table& t, const std::string& text, ReadingKind kind, int parting, bool knownWin,
+           std::string& reading, std::vector<std::string>* known) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     int len = static_cast<int>(text.size());
     // the end of the character at each character start
@@ -349,7 +357,7 @@ int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) 
         size_t before = nodes.size();
         CharClass c = cls[i];
         if (c == kHiragana || c == kKatakana || c == kKanji)
-            Lookup(t, p, len, i, charEnd, kind, first, last, blank, nodes);
+            Lookup(t, knownWin, p, len, i, charEnd, kind, first, last, blank, nodes);
         bool matched = nodes.size() > before;
         Node own{};
         own.start = i;
@@ -437,12 +445,12 @@ int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) 
     for (size_t k = path.size(); k-- > 0;) {
         const Node& n = nodes[path[k]];
         if (n.unreadable) return kReadingNothing;
+        if (n.known && known) {
+            for (const Node& other : nodes)
+                if (other.known) known->push_back(Unpacked(other));
+        }
         if (!n.own) {
-            for (int i = 0; i < n.readingLen; ++i) {
-                char kana[2];
-                UnpackKana(n.reading[i], kana);
-                out.append(kana, 2);
-            }
+            out += Unpacked(n);
             anyReading = true;
             continue;
         }
@@ -469,6 +477,28 @@ int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) 
     if (!anyReading) return kReadingNothing;
     reading = out;
     return kReadingOk;
+}
+
+}  // namespace
+
+int ReadingOf(const std::string& given, ReadingKind kind, std::string& reading) {
+    reading.clear();
+    if (!LoadReadingTable()) return kReadingNoDictionary;
+    const Table& t = TheTable();
+    int parting = -1;
+    const std::string text = kind == ReadingKind::Name ? NameWithoutBlank(given, parting) : given;
+    std::vector<std::string> known;
+    int r = Derive(t, text, kind, parting, true, reading, &known);
+    if (r == kReadingOk && known.size() > 1) {
+        // a known person or work listed with several readings, which the name dictionary does
+        // not rank: the one the words themselves give, if any
+        std::string plain;
+        if (Derive(t, text, kind, parting, false, plain, nullptr) == kReadingOk) {
+            for (const std::string& k : known)
+                if (k == plain) reading = plain;
+        }
+    }
+    return r;
 }
 
 }  // namespace kv

@@ -226,9 +226,9 @@ void AddName(const std::string& surface, const std::string& reading, unsigned so
         }
         if (known) return;
     }
-    // a family or given name of three characters or more that only this dictionary has is
+    // a family or given name of four characters or more that only this dictionary has is
     // rare, and most are many
-    if (!(source & kv::kSourceListed) && surface.size() > 4) return;
+    if (!(source & kv::kSourceListed) && surface.size() > 6) return;
     if (Composed(surface, reading)) cost -= kComposedBonus;
     Add(surface, Cand{reading, cost, id, id, source});
 }
