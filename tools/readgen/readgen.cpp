@@ -226,8 +226,8 @@ void AddName(const std::string& surface, const std::string& reading, unsigned so
         }
         if (known) return;
     }
-    // a family or given name of four characters or more that only this dictionary has is
-    // rare, and most are many
+    // family and given names of four characters or more that only this dictionary has are rare,
+    // and they would make the table much larger
     if (!(source & kv::kSourceListed) && surface.size() > 6) return;
     if (Composed(surface, reading)) cost -= kComposedBonus;
     Add(surface, Cand{reading, cost, id, id, source});
