@@ -47,7 +47,7 @@ constexpr unsigned kListed = 0x200;     // the same
 constexpr int kCommonBonus = 800;
 constexpr int kListedBonus = 200;
 constexpr int kCommonCost = 7000;
-constexpr int kListedCost = 9500;
+constexpr int kListedCost = 6500;
 const bool kAllListed = true;
 
 std::string ToCp932(iconv_t cd, const std::string& in, bool* ok) {
