@@ -171,6 +171,7 @@ constexpr int kUnreadableCost = 60000;
 constexpr int kWholeKnownBonus = 30000;
 constexpr int kNameWordPenalty = 4000;
 constexpr int kNamePartPenalty = 3000;
+constexpr int kUsageStep = 600;  // a name's reading, the more common among real people's
 constexpr int kNameAcrossPenalty = 20000;  // a word across the blank that parts a name  // a name read from words that are not names
 constexpr int kNameOnlyTitlePenalty = 2500;  // a title read through a given or family name
 
@@ -237,6 +238,7 @@ void Lookup(const Table& t, bool knownWin, const unsigned char* text, int len, i
                 bool nameWord = source & (kSourceFullName | kSourceFamily | kSourceGiven);
                 if (kind == ReadingKind::Name) {
                     n.known = whole && (source & kSourceFullName) && (source & kSourceListed);
+                    n.cost -= kUsageStep * int((source & kUsageMask) >> kUsageShift);
                     if (!nameWord) n.cost += kNameWordPenalty;
                     // parted by a blank: the family name first, the given name last
                     if (blank >= 0 && end <= blank && !(source & kSourceFamily)) n.cost += kNamePartPenalty;

@@ -4,7 +4,7 @@
 //   u32 pool size P, u32 context id of an unknown word (a common noun), u32 context id of a
 //   proper noun, u32 count K of context triples
 //   N*N i16 connection costs: [right id of the earlier word * N + left id of the later word]
-//   K context triples of 6 bytes: u16 left id, u16 right id, u16 source bits
+//   K context triples of 6 bytes: u16 left id, u16 right id, u16 source bits and usage
 //   S surfaces of 8 bytes, sorted by their bytes: u32 pool offset << 8 | length,
 //     u32 first candidate << 8 | candidate count
 //   C candidates of 8 bytes, each surface's cheapest first: u32 pool offset of the packed
@@ -18,7 +18,7 @@
 namespace kv {
 
 constexpr char kReadingTableMagic[4] = {'K', 'V', 'R', 'T'};
-constexpr uint32_t kReadingTableVersion = 2;
+constexpr uint32_t kReadingTableVersion = 3;
 constexpr uint32_t kReadingHeaderSize = 36;
 constexpr uint32_t kReadingSurfaceSize = 8;
 constexpr uint32_t kReadingCandidateSize = 8;
@@ -33,6 +33,10 @@ enum ReadingSource : unsigned {
     kSourceWork = 0x10,      // the title of a known work
     kSourceListed = 0x20,    // a person or work the name dictionary lists
 };
+// Beside the source bits: how common a family or given name's reading is among the listed
+// people's names (the count's binary magnitude, 0 to 7).
+constexpr unsigned kUsageShift = 8;
+constexpr unsigned kUsageMask = 0x700;
 
 // A katakana (0x8340 to 0x8396) or the long mark as one byte, and back.
 constexpr uint8_t kPackedLongMark = 0x58;

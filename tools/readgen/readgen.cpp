@@ -31,9 +31,11 @@ struct Cand {
     int cost;
     int lid, rid;
     unsigned source;
+    int usage = 0;  // how common the reading is among real people's names, 0 to 7
 };
 
 std::map<std::string, std::vector<Cand>> g_words;
+std::vector<std::pair<std::string, std::string>> g_people;  // listed persons: name, reading
 
 // Word costs of the proper names, which the name dictionary does not rank: about those of the
 // general dictionary's own names.
@@ -233,6 +235,58 @@ void AddName(const std::string& surface, const std::string& reading, unsigned so
     Add(surface, Cand{reading, cost, id, id, source});
 }
 
+// How often real people's names use each reading of a family or given name: every listed
+// person whose name parts into a family name and a given name with readings that make the
+// whole reading counts once for both. The name dictionary does not rank its readings; this
+// does, a little: the count's binary magnitude is kept with the reading, and names read with
+// the more common readings.
+void RankNameReadings() {
+    std::map<std::pair<std::string, std::string>, int> family, given;
+    for (const auto& person : g_people) {
+        const std::string& s = person.first;
+        const std::string& r = person.second;
+        std::vector<std::pair<std::string, std::string>> parts;  // (family reading, given reading)
+        std::pair<std::string, std::string> splitAt;
+        int found = 0;
+        for (size_t cut = 2; cut + 2 <= s.size(); cut += 2) {
+            auto f = g_words.find(s.substr(0, cut));
+            auto g = g_words.find(s.substr(cut));
+            if (f == g_words.end() || g == g_words.end()) continue;
+            for (const Cand& a : f->second) {
+                if (!(a.source & kv::kSourceFamily) || r.compare(0, a.reading.size(), a.reading) != 0) continue;
+                for (const Cand& b : g->second) {
+                    if (!(b.source & kv::kSourceGiven) || a.reading.size() + b.reading.size() != r.size() ||
+                        r.compare(a.reading.size(), std::string::npos, b.reading) != 0)
+                        continue;
+                    ++family[{f->first, a.reading}];
+                    ++given[{g->first, b.reading}];
+                    ++found;
+                }
+            }
+        }
+        (void)found;
+    }
+    for (auto& w : g_words) {
+        for (Cand& c : w.second) {
+            int n = 0;
+            if (c.source & kv::kSourceFamily) {
+                auto it = family.find({w.first, c.reading});
+                if (it != family.end()) n += it->second;
+            }
+            if (c.source & kv::kSourceGiven) {
+                auto it = given.find({w.first, c.reading});
+                if (it != given.end()) n += it->second;
+            }
+            int steps = 0;
+            while (n > 0) {
+                ++steps;
+                n >>= 1;
+            }
+            c.usage = std::min(steps, int(kv::kUsageMask >> kv::kUsageShift));
+        }
+    }
+}
+
 int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily, int idGiven,
                  int idProper) {
     std::ifstream in(path, std::ios::binary);
@@ -264,6 +318,7 @@ int ReadEnamdict(const std::string& path, iconv_t cd, int idPerson, int idFamily
                 source = kv::kSourceFullName | kv::kSourceListed;
                 cost = kFullNameCost;
                 id = idPerson;
+                g_people.emplace_back(surface, reading);
             } else if (t == "wk") {
                 source = kv::kSourceWork | kv::kSourceListed;
                 cost = kWorkCost;
@@ -371,6 +426,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "readgen: cannot read %s (is enamdict installed?)\n", argv[2]);
         return 1;
     }
+    RankNameReadings();
 
     // the connection matrix: cost of a word with right id r followed by one with left id l
     std::ifstream mx(dir + "/matrix.def");
@@ -416,13 +472,14 @@ int main(int argc, char** argv) {
         Put32(surfaces, intern(w.first) << 8 | uint32_t(w.first.size()));
         Put32(surfaces, nCand << 8 | uint32_t(kept.size()));
         for (const Cand* e : kept) {
-            uint64_t ctx = uint64_t(e->lid) << 24 | uint64_t(e->rid) << 8 | (e->source & 0xFF);
+            unsigned bits = (e->source & 0xFF) | unsigned(e->usage) << kv::kUsageShift;
+            uint64_t ctx = uint64_t(e->lid) << 32 | uint64_t(e->rid) << 16 | bits;
             auto it = contextIndex.find(ctx);
             if (it == contextIndex.end()) {
                 it = contextIndex.emplace(ctx, uint32_t(contextIndex.size())).first;
                 Put16(contextsOut, e->lid);
                 Put16(contextsOut, e->rid);
-                Put16(contextsOut, e->source & 0xFF);
+                Put16(contextsOut, bits);
             }
             std::string packed = packReading(e->reading);
             Put32(cands, intern(packed) << 8 | uint32_t(packed.size()));
