@@ -245,9 +245,6 @@ void RankNameReadings() {
     for (const auto& person : g_people) {
         const std::string& s = person.first;
         const std::string& r = person.second;
-        std::vector<std::pair<std::string, std::string>> parts;  // (family reading, given reading)
-        std::pair<std::string, std::string> splitAt;
-        int found = 0;
         for (size_t cut = 2; cut + 2 <= s.size(); cut += 2) {
             auto f = g_words.find(s.substr(0, cut));
             auto g = g_words.find(s.substr(cut));
@@ -260,11 +257,9 @@ void RankNameReadings() {
                         continue;
                     ++family[{f->first, a.reading}];
                     ++given[{g->first, b.reading}];
-                    ++found;
                 }
             }
         }
-        (void)found;
     }
     for (auto& w : g_words) {
         for (Cand& c : w.second) {
