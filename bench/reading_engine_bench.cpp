@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     double load = Seconds(t);
+    // the first reading pays for the pages of a mapped table it touches
+    t = std::chrono::steady_clock::now();
+    std::string first;
+    kv::ReadingOf(cases[0].text, cases[0].name ? kv::ReadingKind::Name : kv::ReadingKind::Title, first);
+    double firstReading = Seconds(t);
 
     int titles = 0, titleHits = 0, names = 0, nameHits = 0;
     for (const Case& c : cases) {
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
     double s = Seconds(t);
     std::printf("speed:  %.0f readings/s (%d readings in %.3f s; goal 10,000/s)\n",
                 rounds * cases.size() / s, int(rounds * cases.size()), s);
-    std::printf("table:  loaded in %.1f ms (goal under 200 ms under Wine)\n", load * 1000);
+    std::printf("table:  loaded in %.1f ms, then the first reading in %.1f ms (goal under 200 ms under Wine)\n",
+                load * 1000, firstReading * 1000);
     return chars > 0 ? 0 : 1;
 }

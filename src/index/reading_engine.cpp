@@ -24,7 +24,9 @@ struct Table {
     bool ok = false;
     std::string path;  // empty: beside the program
     std::string error;
-    std::unique_ptr<unsigned char[]> data;  // not zeroed: the read fills it
+    std::unique_ptr<unsigned char[]> data;  // the table read, when it could not be mapped
+    const void* view = nullptr;             // the table mapped
+    uint32_t viewSize = 0;
     uint32_t contexts = 0, surfaces = 0, candidates = 0, poolSize = 0;
     uint32_t idNoun = 0, idProper = 0, triples = 0;
     const unsigned char* matrix = nullptr;
@@ -51,9 +53,15 @@ std::string DefaultPath() {
     return p + kReadingTableName;
 }
 
+void Release(Table& t) {
+    if (t.view) Sys().UnmapFile(t.view, t.viewSize);
+    t.view = nullptr;
+    t.data.reset();
+}
+
 bool Fail(Table& t, const char* why) {
     t.error = "reading table " + t.path + ": " + why;
-    t.data.reset();
+    Release(t);
     t.ok = false;
     return false;
 }
@@ -62,19 +70,29 @@ bool Fail(Table& t, const char* why) {
 // lookups meet them, which keeps the load to the read itself.
 bool Load(Table& t) {
     if (t.path.empty()) t.path = DefaultPath();
-    OsFile f = kNoFile;
-    if (!Sys().OpenFile(t.path.c_str(), kAccessRead, kOpenExisting, kAttrNormal, &f))
-        return Fail(t, "missing (install the reading dictionary with scripts/install-deps and build again)");
-    uint32_t size = Sys().FileSize(f);
-    bool read = size != 0xFFFFFFFF && size >= kReadingHeaderSize;
-    if (read) {
-        t.data.reset(new unsigned char[size]);
-        uint32_t done = 0;
-        read = Sys().ReadFile(f, t.data.get(), size, &done) && done == size;
+    // mapped, only the pages the lookups touch are read; else the whole file is read
+    uint32_t size = 0;
+    const unsigned char* d = nullptr;
+    t.view = Sys().MapFile(t.path.c_str(), &t.viewSize);
+    if (t.view) {
+        size = t.viewSize;
+        d = static_cast<const unsigned char*>(t.view);
+    } else {
+        OsFile f = kNoFile;
+        if (!Sys().OpenFile(t.path.c_str(), kAccessRead, kOpenExisting, kAttrNormal, &f))
+            return Fail(t, "missing (install the reading dictionary with scripts/install-deps and build again)");
+        size = Sys().FileSize(f);
+        bool read = size != 0xFFFFFFFF;
+        if (read && size > 0) {
+            t.data.reset(new unsigned char[size]);
+            uint32_t done = 0;
+            read = Sys().ReadFile(f, t.data.get(), size, &done) && done == size;
+        }
+        Sys().CloseFile(f);
+        if (!read) return Fail(t, "cannot be read");
+        d = t.data.get();
     }
-    Sys().CloseFile(f);
-    if (!read) return Fail(t, "cannot be read");
-    const unsigned char* d = t.data.get();
+    if (size < kReadingHeaderSize) return Fail(t, "damaged (too short)");
     if (std::memcmp(d, kReadingTableMagic, 4) != 0 || Get32(d + 4) != kReadingTableVersion)
         return Fail(t, "not a reading table of this version");
     t.contexts = Get32(d + 8);
@@ -270,6 +288,7 @@ bool TextHoldsKanji(const std::string& text) {
 
 void SetReadingTablePath(const std::string& path) {
     Table& t = TheTable();
+    Release(t);
     t = Table();
     t.path = path;
 }

@@ -25,6 +25,8 @@ public:
     uint32_t FileSize(OsFile f) override;
     bool TruncateFile(OsFile f) override;
     bool CloseFile(OsFile f) override;
+    const void* MapFile(const char* path, uint32_t* size) override;
+    void UnmapFile(const void* view, uint32_t size) override;
     bool RemoveFile(const char* path) override;
     bool RenameFile(const char* from, const char* to) override;
     bool TempFileName(const char* dir, const char* prefix, char out[260]) override;
