@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/messages.h"
 #include "base/text.h"
@@ -12,6 +13,7 @@
 #include "index/dates.h"
 #include "index/production_year.h"
 #include "index/reading.h"
+#include "index/reading_engine.h"
 #include "store/file.h"
 #include "store/productions.h"
 #include "store/status.h"
@@ -348,6 +350,31 @@ bool ViewingDateFocusLost(MovieDialog* d) {
     bool reopen = (d->flags & kMovieImeClosed) != 0;
     d->flags &= ~kMovieImeClosed;
     return reopen;
+}
+
+namespace {
+// Both reading fields hold at most this many bytes.
+constexpr int kReadingFieldLimit = 254;
+}  // namespace
+
+int MovieFocusLost(MovieDialog* d, int control) {
+    MovieForm& f = d->form;
+    bool title = control == IDC_ADDITEM_TITLE;
+    if (!title && control != IDC_ADDITEM_STAFF_NAME) return 0;
+    const char* text = title ? f.title : f.staff.name;
+    char* reading = title ? f.reading : f.staff.reading;
+    if (reading[0] || !TextHoldsKanji(text)) return 0;
+    std::string derived;
+    if (ReadingOf(text, title ? ReadingKind::Title : ReadingKind::Name, derived) != kReadingOk) return 0;
+    // the field's limit, cut at a whole character
+    CopyWholeChars(reading, derived.c_str(), kReadingFieldLimit + 1);
+    if (title) {
+        d->flags |= kMovieChanged;
+    } else {
+        d->completion.textLength = static_cast<uint16_t>(std::strlen(reading));
+        d->flags |= kMovieChanged | kMovieStaffDirty;
+    }
+    return title ? IDC_ADDITEM_READING : IDC_ADDITEM_STAFF_READING;
 }
 
 bool MovieControlEdited(MovieDialog* d, int control) {

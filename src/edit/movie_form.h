@@ -157,6 +157,13 @@ struct FocusAction {
 FocusAction MovieFocusGained(MovieDialog* d, int control, int from, bool imeOpen);
 // The viewing date lost the focus: true when the IME is to be opened again.
 bool ViewingDateFocusLost(MovieDialog* d);
+// The title (1000) or the staff name (1010) lost the focus (after reading the controls into the
+// form). When that field's reading (1001, 1009) is empty, so that nothing was typed or composed
+// there, and the text holds a kanji, the reading derived from the text (the title as a phrase,
+// the staff name as a person's name) goes into the form, counted as an edit of the reading.
+// Returns the reading control to put it into, or 0 when nothing was filled (also when no
+// reading can be derived, or the reading table is missing: the OK path then asks for one).
+int MovieFocusLost(MovieDialog* d, int control);
 // A change notification of a control (text or selection). Acted on only when the control is
 // the one last focused (texts the dialog puts in itself never count). Returns whether
 // "追加変更" is enabled now.

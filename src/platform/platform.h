@@ -121,6 +121,11 @@ public:
     virtual bool CloseFile(OsFile f) = 0;
     // FlushFileBuffers: what was written reaches the disk before the call returns.
     virtual bool FlushFile(OsFile f) { return true; }
+    // A whole file mapped read-only into memory (CreateFileMappingA and MapViewOfFile): its
+    // bytes, and its size in *size; null when it cannot be mapped (the caller then reads it).
+    // Released with UnmapFile. A backend without mappings maps nothing.
+    virtual const void* MapFile(const char* path, uint32_t* size) { return nullptr; }
+    virtual void UnmapFile(const void* view, uint32_t size) {}
 
     // --- file system ---
     virtual bool RemoveFile(const char* path) = 0;

@@ -11,6 +11,7 @@
 #include "edit/memo.h"
 #include "edit/movie_fixture.h"
 #include "index/production_year.h"
+#include "index/reading_engine.h"
 #include "store/status.h"
 
 namespace kv {
@@ -275,6 +276,69 @@ TEST_F(MovieFormTest, FocusRulesCopyFillAndSkip) {
     EXPECT_TRUE(MovieFocusGained(d.get(), IDC_ADDITEM_VIEWING_DATE, 0, true).closeIme);
     EXPECT_TRUE(ViewingDateFocusLost(d.get()));
     EXPECT_FALSE(ViewingDateFocusLost(d.get()));
+}
+
+TEST_F(MovieFormTest, LeavingATitleOrNameInKanjiFillsItsEmptyReading) {
+    SetReadingTablePath(KV_TEST_READING_TABLE);
+    Open();
+    // the title: read as a phrase once the focus leaves it, then stored under that reading
+    Type(IDC_ADDITEM_TITLE, "七人の侍");
+    d->flags = 0;
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), IDC_ADDITEM_READING);
+    EXPECT_STREQ(d->form.reading, "シチニンノサムライ");
+    EXPECT_TRUE(d->flags & kMovieChanged);
+    // leaving it again changes nothing: the reading is no longer empty
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), 0);
+
+    // the staff name, read as a person's name; the staff reading length follows, so that OK
+    // applies the fields first
+    Type(IDC_ADDITEM_STAFF_TYPE, "監督");
+    Type(IDC_ADDITEM_STAFF_NAME, "黒澤明");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_STAFF_NAME), IDC_ADDITEM_STAFF_READING);
+    EXPECT_STREQ(d->form.staff.reading, "クロサワアキラ");
+    EXPECT_EQ(d->completion.textLength, std::strlen("クロサワアキラ"));
+    EXPECT_TRUE(d->flags & kMovieStaffDirty);
+    EXPECT_EQ(Ok().outcome, kOkStaffApplied);
+    Handle movie = OkAndStore();
+    ASSERT_NE(movie, kNull);
+    EXPECT_EQ(std::string(MovieReading(At<MovieNode>(movie))), Key("シチニンノサムライ"));
+    Handle person = FindPerson("黒澤明");
+    ASSERT_NE(person, kNull);
+    EXPECT_EQ(std::string(PersonReading(At<PersonNode>(person))), Key("クロサワアキラ"));
+}
+
+TEST_F(MovieFormTest, ADerivedReadingNeverReplacesATypedOrComposedOne) {
+    SetReadingTablePath(KV_TEST_READING_TABLE);
+    Open();
+    // typed (or composed by the input method) before the title was left: kept as it is
+    Type(IDC_ADDITEM_READING, "しちにん");
+    Type(IDC_ADDITEM_TITLE, "七人の侍");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), 0);
+    EXPECT_STREQ(d->form.reading, "しちにん");
+    Type(IDC_ADDITEM_STAFF_READING, "くろさわ");
+    Type(IDC_ADDITEM_STAFF_NAME, "黒澤明");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_STAFF_NAME), 0);
+    EXPECT_STREQ(d->form.staff.reading, "くろさわ");
+
+    // no kanji: the copy rules of the focus gain do the work, the engine adds nothing
+    Open();
+    Type(IDC_ADDITEM_TITLE, "ゴジラ");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), 0);
+    EXPECT_STREQ(d->form.reading, "");
+    // other controls, and a kanji nothing reads
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_READING), 0);
+    Type(IDC_ADDITEM_TITLE, "彁");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), 0);
+    EXPECT_STREQ(d->form.reading, "");
+
+    // without the table the reading stays empty, and OK asks for one as before
+    Type(IDC_ADDITEM_TITLE, "七人の侍");
+    SetReadingTablePath("no-such-folder/kvreading.tbl");
+    EXPECT_EQ(MovieFocusLost(d.get(), IDC_ADDITEM_TITLE), 0);
+    EXPECT_STREQ(d->form.reading, "");
+    MovieOkResult r = Ok();
+    EXPECT_EQ(r.verdict.message, 4);
+    SetReadingTablePath(KV_TEST_READING_TABLE);
 }
 
 TEST_F(MovieFormTest, OnlyEditsOfTheFocusedControlCount) {

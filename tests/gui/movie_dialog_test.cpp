@@ -23,6 +23,7 @@
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
 #include "index/reading.h"
+#include "index/reading_engine.h"
 #include "store/commands.h"
 #include "store/writer.h"
 
@@ -177,6 +178,8 @@ protected:
     }
     void TearDown() override {
         kv::Ime = kv::kSystemIme;
+        // no reading table beside the test program: the other tests read no kanji
+        kv::SetReadingTablePath("");
         CatalogueWindowTest::TearDown();
         kv::ReleaseMovieDisplay();
     }
@@ -409,6 +412,50 @@ TEST_F(MovieDialogTest, CompletionFillsThePersonOnReturnOnAClickAndOnTab) {
     ASSERT_EQ(script.seen().size(), 1u);
     EXPECT_EQ(script.seen()[0].text.substr(0, 3), "026");
     EXPECT_EQ(kv::Model.movieCount, 62u);
+}
+
+TEST_F(MovieDialogTest, LeavingATitleOrStaffNameInKanjiFillsItsEmptyReading) {
+    kv::SetReadingTablePath(KV_TEST_READING_TABLE);
+    {  // one modal script at a time
+        ModalScript script;
+        script.Then([&](HWND dialog) {
+            // a reading typed (or composed) before the title is left as it is
+            Type(dialog, IDC_ADDITEM_READING, "かぜ");
+            Type(dialog, IDC_ADDITEM_TITLE, "風立ちぬ");
+            Key(dialog, VK_TAB);
+            EXPECT_EQ(ControlText(dialog, IDC_ADDITEM_READING), "かぜ");
+            // a title pasted in kanji: Tab out of it, and the reading is there
+            Type(dialog, IDC_ADDITEM_READING, "");
+            Type(dialog, IDC_ADDITEM_TITLE, "風立ちぬ");
+            Key(dialog, VK_TAB);
+            EXPECT_EQ(ControlText(dialog, IDC_ADDITEM_READING), "カゼタチヌ");
+            // a staff name copied in kanji, left for the next field
+            Type(dialog, IDC_ADDITEM_STAFF_TYPE, "監督");
+            Type(dialog, IDC_ADDITEM_STAFF_NAME, "庵野秀明");
+            SetFocus(GetDlgItem(dialog, IDC_ADDITEM_STAFF_MEMO));
+            Pump(dialog);
+            EXPECT_EQ(ControlText(dialog, IDC_ADDITEM_STAFF_READING), "アンノヒデアキ");
+            EXPECT_FALSE(Shown(dialog, IDC_COMPLETION_LIST));
+            EXPECT_TRUE(PressButton(dialog, IDC_ADDITEM_APPLY_STAFF));
+            EXPECT_EQ(ListViewRows(dialog, IDC_ADDITEM_STAFF_LIST),
+                      std::vector<std::vector<std::string>>({Row("庵野秀明", "ｱﾝﾉﾋﾃｱｷ", "監督", "", "")}));
+
+            // nor is a staff reading typed (or composed) first
+            Type(dialog, IDC_ADDITEM_STAFF_READING, "はやお");
+            Type(dialog, IDC_ADDITEM_STAFF_NAME, "久石譲");
+            SetFocus(GetDlgItem(dialog, IDC_ADDITEM_STAFF_MEMO));
+            Pump(dialog);
+            EXPECT_EQ(ControlText(dialog, IDC_ADDITEM_STAFF_READING), "はやお");
+            EXPECT_TRUE(PressButton(dialog, IDC_ADDITEM_CLEAR_STAFF));
+            EXPECT_TRUE(PressButton(dialog, IDOK));
+        });
+        Command(IDM_REGISTER_MOVIE);
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(script.unexpected(), 0);
+    }
+    Handle movie = FindMovie("風立ちぬ");
+    ASSERT_NE(movie, kv::kNull);
+    EXPECT_EQ(std::string(kv::MovieReading(kv::At<kv::MovieNode>(movie))), "ｶｾﾀﾁﾇ");
 }
 
 TEST_F(MovieDialogTest, ChangingTheTitleMovesTheMovieToAnotherSlot) {

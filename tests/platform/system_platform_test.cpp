@@ -1,12 +1,16 @@
 // The platform of the system the program runs on: memory comes zero-filled however the block
 // was had (the Win32 one keeps a freed large block for the next request), and the date it
-// reads (once per clock tick) is the local date.
+// reads (once per clock tick) is the local date, and a file mapped shows its bytes.
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
+
+#include "support/scratch.h"
 
 namespace kv {
 namespace {
@@ -16,6 +20,25 @@ bool AllZero(const uint8_t* p, uint32_t size) {
         if (p[i]) return false;
     }
     return true;
+}
+
+TEST(SystemPlatform, AMappedFileShowsItsBytesAndAMissingOneMapsNothing) {
+    Platform& sys = *NativePlatform();
+    std::string path = ScratchName("kvmap") + ".bin";
+    std::string bytes(70000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 3);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    uint32_t size = 0;
+    const void* view = sys.MapFile(path.c_str(), &size);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(size, bytes.size());
+    EXPECT_EQ(std::memcmp(view, bytes.data(), bytes.size()), 0);
+    sys.UnmapFile(view, size);
+    std::remove(path.c_str());
+    EXPECT_EQ(sys.MapFile(path.c_str(), &size), nullptr);
 }
 
 TEST(SystemPlatform, MemoryIsZeroFilledAlsoWhenAFreedBlockIsUsedAgain) {

@@ -33,6 +33,27 @@ TEST_F(KvtoolTest, TheSampleLoadsCleanly) {
     EXPECT_EQ(Slurp(sample), before);
 }
 
+TEST_F(KvtoolTest, ReadingPrintsEachTextWithItsReading) {
+    // arguments in UTF-8, output in UTF-8 on request, one line a text
+    ASSERT_EQ(Run(std::string("reading '") + u8"七人の侍" + "' '" + u8"ゴジラ" + "' --utf8"), 0) << err;
+    EXPECT_EQ(out, std::string(u8"七人の侍\tシチニンノサムライ\nゴジラ\tゴジラ\n"));
+    // a name, parted by a blank
+    ASSERT_EQ(Run(std::string("reading --name '") + u8"宮崎 駿" + "' --utf8"), 0) << err;
+    EXPECT_EQ(out, std::string(u8"宮崎 駿\tミヤザキハヤオ\n"));
+    // CP932 unless asked otherwise
+    ASSERT_EQ(Run(std::string("reading '") + u8"羅生門" + "'"), 0) << err;
+    EXPECT_EQ(out, "羅生門\tラショウモン\n");
+    // nothing to read: an empty reading, exit status 1, and the other texts still read
+    EXPECT_EQ(Run(std::string("reading '") + u8"「」" + "' '" + u8"夢" + "' --utf8"), 1);
+    EXPECT_EQ(out, std::string(u8"「」\t\n夢\tユメ\n"));
+    // no table: said so, exit status 1
+    std::string missing = (dir / "none.tbl").string();
+    EXPECT_EQ(Run(std::string("reading '") + u8"夢" + "' --table " + missing), 1);
+    EXPECT_NE(err.find("missing"), std::string::npos) << err;
+    EXPECT_NE(err.find(missing), std::string::npos) << err;
+    EXPECT_EQ(Run("reading"), 2);
+}
+
 TEST_F(KvtoolTest, ExportNamesTheCatalogueAndConvertsOnRequest) {
     std::string before = Slurp(sample);
     std::string txt = (dir / "out.txt").string(), utf8 = (dir / "out8.txt").string();

@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"backup", "CATALOGUE [--folder DIR]   a dated backup of the catalogue now, in DIR or the catalogue's backup folder; prints its path", CmdBackup},
     {"backups", "CATALOGUE [--folder DIR]   the catalogue's backups, newest first: date, time, size, movies, path", CmdBackups},
     {"search", "CATALOGUE TARGET [WORD] [--sub NAME] [--with PERSON]... [--reading] [--case] [--utf8]   every hit of the search window, in its first order; TARGET is the menu's name or memo, title, supplement, country, year, viewed, staffmemo, image, costaff, person, personinfo; a bad word exits with status 2", CmdSearch},
+    {"reading", "TEXT... [--name] [--utf8] [--table FILE]   the reading derived for each title (or with --name each person's name): one line TEXT<tab>READING in full-width katakana; exit status 1 when a text has nothing to read", CmdReading},
 };
 
 void PrintUsage(FILE* to) {

@@ -569,6 +569,21 @@ void OnCommand(MovieWindowState* w, int id, int code, HWND control) {
             return;
         }
         break;
+    case IDC_ADDITEM_TITLE:
+    case IDC_ADDITEM_STAFF_NAME:
+        if (code == EN_KILLFOCUS && id == d->lastFocused) {
+            // a title or name in kanji left with its reading empty: the derived reading
+            ReadControls(w);
+            int reading = MovieFocusLost(d, id);
+            if (reading) {
+                OwnTexts own(d);
+                SetDlgItemTextA(w->dialog, reading,
+                                reading == IDC_ADDITEM_READING ? d->form.reading : d->form.staff.reading);
+                UpdateApplyButton(w);
+            }
+            return;
+        }
+        break;
     }
     if (!row) return;
     switch (row->kind) {

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +201,27 @@ bool PosixPlatform::FlushFile(OsFile f) {
 bool PosixPlatform::MakeDirectory(const char* path) {
     if (::mkdir(path, 0755) != 0) return Fail(errno);
     return true;
+}
+
+const void* PosixPlatform::MapFile(const char* path, uint32_t* size) {
+    OsFile f = kNoFile;
+    if (!OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &f)) return nullptr;
+    struct stat st;
+    void* view = nullptr;
+    if (::fstat(f, &st) == 0 && st.st_size > 0 && st.st_size < 0xFFFFFFFF) {
+        view = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, f, 0);
+        if (view == MAP_FAILED) {
+            view = nullptr;
+        } else {
+            *size = static_cast<uint32_t>(st.st_size);
+        }
+    }
+    ::close(f);
+    return view;
+}
+
+void PosixPlatform::UnmapFile(const void* view, uint32_t size) {
+    if (view) ::munmap(const_cast<void*>(view), size);
 }
 
 bool PosixPlatform::RemoveFile(const char* path) {

@@ -27,6 +27,8 @@ public:
     bool CloseFile(OsFile f) override;
     bool FlushFile(OsFile f) override;
     bool MakeDirectory(const char* path) override;
+    const void* MapFile(const char* path, uint32_t* size) override;
+    void UnmapFile(const void* view, uint32_t size) override;
     bool RemoveFile(const char* path) override;
     bool RenameFile(const char* from, const char* to) override;
     bool TempFileName(const char* dir, const char* prefix, char out[260]) override;

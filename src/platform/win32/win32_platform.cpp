@@ -97,6 +97,28 @@ public:
     }
     uint32_t FileSize(OsFile f) override { return GetFileSize(H(f), nullptr); }
     bool TruncateFile(OsFile f) override { return SetEndOfFile(H(f)) != FALSE; }
+    const void* MapFile(const char* path, uint32_t* size) override {
+        HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return nullptr;
+        DWORD high = 0;
+        DWORD low = GetFileSize(file, &high);
+        const void* view = nullptr;
+        if (low != INVALID_FILE_SIZE && high == 0 && low > 0) {
+            HANDLE mapping = CreateFileMappingA(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+            if (mapping) {
+                // the view keeps the mapping alive after its handle is closed
+                view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+                CloseHandle(mapping);
+                if (view) *size = low;
+            }
+        }
+        CloseHandle(file);
+        return view;
+    }
+    void UnmapFile(const void* view, uint32_t) override {
+        if (view) UnmapViewOfFile(view);
+    }
     bool CloseFile(OsFile f) override {
         HANDLE h = H(f);
         if (h == INVALID_HANDLE_VALUE) {
