@@ -17,6 +17,7 @@ int CmdRecover(int argc, char** argv);
 int CmdOptimise(int argc, char** argv);
 int CmdSample(int argc, char** argv);
 int CmdSearch(int argc, char** argv);  // cmd_search.cpp
+int CmdImport(int argc, char** argv);  // cmd_import.cpp
 
 // Prints "kvtool: <message>" on stderr and returns the exit status 1 (2 for usage errors).
 int Fail(const char* format, ...);

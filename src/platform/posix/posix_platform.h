@@ -37,6 +37,7 @@ public:
     void* AllocMemory(uint32_t size) override;
     void FreeMemory(void* p) override;
     LocalDate Today() override;
+    int Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) override;
     void ProgramPath(char* out, uint32_t size) override;
     void FatalExit(int status) override;
 
