@@ -370,6 +370,12 @@ int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* co
     return result;
 }
 
+int NewCatalogueForImport(const char* path) {
+    if (NewCatalogueAt(path)) return 1;
+    if (CloseFile(&Catalogue)) return 1;
+    return OpenFile(&Catalogue, CurrentPath, kOpenExisting, kAttrNormal);
+}
+
 int BackupBeforeImport(const char* path, char* out) {
     std::time_t now = std::time(nullptr);
     std::tm tm = *std::localtime(&now);

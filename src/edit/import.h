@@ -115,6 +115,12 @@ using ImportProgress = void (*)(int done, int total, void* context);
 int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* counts,
                 ImportProgress progress = nullptr, void* context = nullptr);
 
+// Makes a new catalogue for an import (as File > 新規作成 makes one) and opens it again without
+// write-through: it holds nothing yet that a power cut could lose, and the writes of thousands
+// of movies are not waited for one by one. A stop still leaves each movie whole or absent,
+// since the writes reach the file in their order. 0, or 1 when it could not be made.
+int NewCatalogueForImport(const char* path);
+
 // The copy of the catalogue made before the first write: "NAME.YYYYMMDD-HHMMSS.bak" beside it.
 // 0 (the copy's path in out, 260 bytes), or 1 when it could not be made.
 int BackupBeforeImport(const char* path, char* out);

@@ -114,7 +114,7 @@ int CmdImport(int argc, char** argv) {
         char backup[260] = "";
         if (exists && BackupBeforeImport(full.c_str(), backup)) return Fail("cannot make a backup of %s", catalogue);
         Tool().acceptConfirmations = false;
-        if (exists ? OpenCatalogueAt(full.c_str()) : NewCatalogueAt(full.c_str())) {
+        if (exists ? OpenCatalogueAt(full.c_str()) : NewCatalogueForImport(full.c_str())) {
             Fail("cannot open %s", catalogue);
             return 2;
         }
