@@ -122,6 +122,8 @@ CheckResult FillDialog(MovieDialog* d, ImportMovie& m, const ImportOptions& o, R
     std::memcpy(f.viewingDate, m.viewingDate.c_str(), m.viewingDate.size() + 1);
     std::memcpy(f.genre1, m.genre1.c_str(), m.genre1.size() + 1);
     std::memcpy(f.genre2, m.genre2.c_str(), m.genre2.size() + 1);
+    if (m.image.size() >= sizeof f.imageName) return Refuse(71, IDC_ADDITEM_IMAGE);
+    std::memcpy(f.imageName, m.image.c_str(), m.image.size() + 1);
 
     std::string supplement = m.supplement;
     StaffList* list = &d->staff;
@@ -245,6 +247,11 @@ void CheckImport(ImportFile* file, const ImportOptions& options) {
             seen.emplace(std::string(MovieTitle(mv)) + '\t' + std::to_string(mv->productionYear), 0);
         }
     }
+    // The names the movies before would make count, as they will when they are written: a
+    // table they fill refuses the movie here, not half way through the writes.
+    std::set<std::string> newGenres[2], newTypes;
+    int staffTypes = 0;
+    for (Handle h = Model.staffTypes.head; h != kNull; h = At<DefinitionNode>(h)->next) ++staffTypes;
     for (ImportMovie& m : file->movies) {
         m.status = ImportStatus::kNew;
         m.message = 0;
@@ -258,13 +265,31 @@ void CheckImport(ImportFile* file, const ImportOptions& options) {
         }
         CheckResult r = FillDialog(d, m, options, &readings, &twins);
         if (r.Accepted()) r = CheckFilled(d, m);
-        RemoveUnwrittenNames();
+        std::set<std::string> genres[2] = {newGenres[0], newGenres[1]}, types = newTypes;
+        for (int level = 0; level < 2 && r.Accepted(); ++level) {
+            const char* name = d->build.genreName[level];
+            if (!name[0] || FindGenreByName(Model.genres[level].byNumber, name) <= kMaxGenres) continue;
+            genres[level].insert(name);
+            if (Model.genres[level].count + static_cast<int>(genres[level].size()) > kMaxGenres)
+                r = Refuse(7, level ? IDC_ADDITEM_GENRE2 : IDC_ADDITEM_GENRE1);
+        }
+        for (int i = 0; i < d->staff.count && r.Accepted(); ++i) {
+            if (d->staff.types[d->staff.rows[i].rowByte & kRowTypeMask].code >= 0) continue;
+            types.insert(d->staff.rows[i].type);
+            if (staffTypes + static_cast<int>(types.size()) > kStaffTypeCodes) r = Refuse(12, IDC_ADDITEM_STAFF_TYPE);
+        }
         if (!r.Accepted()) {
             Refused(&m, r);
             continue;
         }
+        newGenres[0] = genres[0];
+        newGenres[1] = genres[1];
+        newTypes = types;
         seen.emplace(key, m.line);
     }
+    // the detail-item names the checks entered were kept so that a full table showed; none is
+    // written
+    RemoveUnwrittenNames();
 }
 
 ImportCounts CountImport(const ImportFile& file) {
@@ -295,6 +320,8 @@ int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* co
     int total = 0, done = 0;
     for (const ImportMovie& m : file->movies) total += m.status == ImportStatus::kNew;
     int result = 0;
+    // a catalogue read by force takes no writes (they would be dropped, and counted as stored)
+    if (InRecovery()) return 1;
     for (ImportMovie& m : file->movies) {
         if (m.status != ImportStatus::kNew) continue;
         if (StatusWord & kStatusFatalIo) {

@@ -54,6 +54,7 @@ struct ImportMovie {
     std::string genre1, genre2;
     std::string supplement;    // detail-item lines ("name：value" CR LF)
     std::string memo;
+    std::string image;         // the image file name, relative to the image folder
     std::vector<ImportStaff> staff;
     // set by the check
     ImportStatus status = ImportStatus::kNew;

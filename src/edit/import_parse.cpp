@@ -365,7 +365,7 @@ int ParseCsvFile(const std::string& text, ImportFile* file) {
             case kColGenre1: m.genre1 = v; break;
             case kColGenre2: m.genre2 = v; break;
             case kColMemo: m.memo = v; break;
-            case kColImage: break;  // an image name means nothing without the image folder
+            case kColImage: m.image = v; break;
             case kColStaff:
                 for (const std::string& n : SplitStaffNames(v)) m.staff.push_back(ImportStaff{cols[i]->staffType, n, "", "", "", false});
                 break;

@@ -48,7 +48,9 @@ public:
         EXPECT_EQ(ParseImport(bytes, options.format, &f), 0) << f.error;
         CheckImport(&f, options);
         ImportCounts c = CountImport(f);
-        if (!options.dryRun && (c.refused == 0 || options.skipBad)) EXPECT_EQ(WriteImport(&f, options, &c), 0);
+        if (!options.dryRun && (c.refused == 0 || options.skipBad)) {
+            EXPECT_EQ(WriteImport(&f, options, &c), 0);
+        }
         if (counts) *counts = c;
         return f;
     }
@@ -245,6 +247,23 @@ TEST_F(ImportTest, BadRowsAreListedAndNothingIsWrittenWithoutSkipping) {
     EXPECT_EQ(c.imported, 1);
     EXPECT_NE(FindMovie("七人の侍"), kNull);
     EXPECT_EQ(Model.movieCount, 2u);
+}
+
+// A table the earlier movies fill refuses the later ones in the check, before anything is
+// written: sixteen new genres where fifteen fit.
+TEST_F(ImportTest, NamesOfEarlierMoviesCountInTheCheck) {
+    std::string csv = "title,reading,genre\n";
+    for (int i = 0; i < 16; ++i) csv += "T" + std::to_string(i) + ",ﾃ,G" + std::to_string(i) + "\n";
+    std::string bytes = FileBytes();
+    ImportCounts c;
+    ImportFile f = Import(csv, &c);
+    EXPECT_EQ(c.refused, 1);
+    EXPECT_EQ(f.movies[15].message, 7);
+    EXPECT_EQ(FileBytes(), bytes);
+    options.skipBad = true;
+    Import(csv, &c);
+    EXPECT_EQ(c.imported, 15);
+    EXPECT_EQ(Model.genres[0].count, 15);
 }
 
 TEST_F(ImportTest, ALetterboxdDiaryMakesOneMoviePerFilmWithItsRewatches) {
