@@ -365,10 +365,12 @@ int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* co
         std::memcpy(MovieRecordBuffer + length, m.memo.data(), m.memo.size());
         length += static_cast<uint32_t>(m.memo.size());
         WriteU16(MovieRecordBuffer, static_cast<uint16_t>(kBitsMovie + length));
-        if (CommitMovie(0, 0) == kNull) {
+        Handle stored = CommitMovie(0, 0);
+        if (stored == kNull) {
             result = 1;
             break;
         }
+        counts->lastMovie = stored;
         ++counts->imported;
         if (progress) progress(++done, total, context);
     }
@@ -395,6 +397,35 @@ int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* co
         else if (m.status == ImportStatus::kRefused) ++counts->refused;
     }
     return result;
+}
+
+const char* const kImportColumnHeadings[kImportColumns] = {"題名", "フリガナ", "製作年/国", "鑑賞日", "状態"};
+
+std::string ImportColumnText(const ImportMovie& m, int column) {
+    switch (column) {
+    case 0: return m.title;
+    case 1: return m.reading;
+    case 2: return m.yearCountry;
+    case 3: return m.viewingDate;
+    default: break;
+    }
+    if (m.status == ImportStatus::kNew) return "新規";
+    if (m.status == ImportStatus::kDuplicate) return "重複 (" + m.reason + ")";
+    return "不可: " + m.reason;
+}
+
+void SetImportReading(ImportFile* file, int index, const std::string& reading, const ImportOptions& options) {
+    if (index < 0 || index >= static_cast<int>(file->movies.size())) return;
+    file->movies[static_cast<size_t>(index)].reading = reading;
+    CheckImport(file, options);
+}
+
+std::string ImportCountsText(const ImportCounts& c, bool done) {
+    char text[160];
+    std::snprintf(text, sizeof text, done ? "%d 件を取り込みました (重複 %d 件、取り込めない映画 %d 件)"
+                                          : "新規 %d 件、重複 %d 件、取り込めない映画 %d 件",
+                  c.imported, c.duplicates, c.refused);
+    return text;
 }
 
 int NewCatalogueForImport(const char* path) {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "store/arena.h"
+
 namespace kv {
 
 enum class ImportFormat { kDetect, kKinovar, kCsv, kLetterboxd };
@@ -101,6 +103,7 @@ struct ImportCounts {
     int imported = 0;
     int duplicates = 0;
     int refused = 0;
+    Handle lastMovie = kNull;  // the movie stored last (WriteImport), to be shown
 };
 // The counts of a checked file (imported: the new ones).
 ImportCounts CountImport(const ImportFile& file);
@@ -115,6 +118,19 @@ using ImportProgress = void (*)(int done, int total, void* context);
 // the movies stored before stand).
 int WriteImport(ImportFile* file, const ImportOptions& options, ImportCounts* counts,
                 ImportProgress progress = nullptr, void* context = nullptr);
+
+// --- the preview dialog IMPORT ---
+// The list's columns and the texts of a movie's row: title, reading, year and country, viewing
+// date, status ("新規", "重複 (...)", "不可: " and the reason).
+constexpr int kImportColumns = 5;
+extern const char* const kImportColumnHeadings[kImportColumns];
+std::string ImportColumnText(const ImportMovie& movie, int column);
+// A reading edited for the movie at `index`: it takes the reading, and the whole file is
+// checked again (a reading can make a movie new, refused, or another one's duplicate).
+void SetImportReading(ImportFile* file, int index, const std::string& reading, const ImportOptions& options);
+// The counts as the dialog shows them: before the import what would happen, after it what
+// was done.
+std::string ImportCountsText(const ImportCounts& counts, bool done);
 
 // Makes a new catalogue for an import (as File > 新規作成 makes one) and opens it again without
 // write-through: it holds nothing yet that a power cut could lose, and the writes of thousands

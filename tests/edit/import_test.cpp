@@ -266,6 +266,27 @@ TEST_F(ImportTest, NamesOfEarlierMoviesCountInTheCheck) {
     EXPECT_EQ(Model.genres[0].count, 15);
 }
 
+// The preview: its rows' texts, and a reading typed for a movie the check refused.
+TEST_F(ImportTest, APreviewRowTakesAReadingAndIsCheckedAgain) {
+    options.readingOf = nullptr;
+    ImportFile f;
+    ASSERT_EQ(ParseImport("題名,製作年,製作国,鑑賞日\n天国と地獄,1963,日本,2016.5.3\nAlien,1979,米国,\n", options.format, &f), 0);
+    CheckImport(&f, options);
+    EXPECT_EQ(ImportColumnText(f.movies[0], 4), "不可: 004 フリガナが指定されてないか、フリガナの漢字が変換できません");
+    EXPECT_EQ(ImportColumnText(f.movies[1], 4), "新規");
+    EXPECT_EQ(ImportColumnText(f.movies[0], 2), "1963/日本");
+    EXPECT_EQ(ImportColumnText(f.movies[0], 3), "2016.5.3");
+    EXPECT_EQ(ImportCountsText(CountImport(f), false), "新規 1 件、重複 0 件、取り込めない映画 1 件");
+    SetImportReading(&f, 0, "テンゴクトジゴク", options);
+    EXPECT_EQ(ImportColumnText(f.movies[0], 1), "テンゴクトジゴク");
+    EXPECT_EQ(ImportColumnText(f.movies[0], 4), "新規");
+    ImportCounts c;
+    ASSERT_EQ(WriteImport(&f, options, &c), 0);
+    EXPECT_EQ(c.imported, 2);
+    EXPECT_NE(c.lastMovie, kNull);
+    EXPECT_EQ(ImportCountsText(c, true), "2 件を取り込みました (重複 0 件、取り込めない映画 0 件)");
+}
+
 TEST_F(ImportTest, ALetterboxdDiaryMakesOneMoviePerFilmWithItsRewatches) {
     const char diary[] =
         "Date,Name,Year,Letterboxd URI,Rating,Rewatch,Tags,Watched Date\n"
