@@ -36,6 +36,8 @@ const MenuStateRow MenuStateTable[] = {
     {IDM_HISTORY_FORWARD, 0x1A},
     {IDM_MULTI_LEVEL_INDEX, 0x10},
     {IDM_CALENDAR, 0x10},
+    // added after the table of the original commands, whose positions stay
+    {IDM_IMPORT, 0x18},
 };
 static_assert(std::size(MenuStateTable) == kMenuStateRows, "every row is in the table");
 

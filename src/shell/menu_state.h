@@ -29,7 +29,7 @@ struct MenuStateRow {
     uint16_t id;
     uint8_t flags;
 };
-constexpr int kMenuStateRows = 28;
+constexpr int kMenuStateRows = 29;
 extern const MenuStateRow MenuStateTable[kMenuStateRows];
 
 // What the update looks at.

@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, HoldsEveryCommandOfTheTableThatHasAMenuText) {
     std::set<UINT> inMenu;
     for (const auto& item : items) inMenu.insert(item.first);
     EXPECT_EQ(inMenu, expected);
-    EXPECT_EQ(inMenu.size(), 33u);
+    EXPECT_EQ(inMenu.size(), 34u);
     EXPECT_EQ(duplicates, 0);
 }
 
@@ -81,6 +81,7 @@ TEST_F(MainMenuTest, ItemTextsAreTheProgramsOwn) {
     const std::map<UINT, std::string> samples = {
         {IDM_OPEN, "ファイルを開く(&O)\tCtrl+O"},
         {IDM_EXPORT_TEXT, "テキスト形式で保存(&T)"},
+        {IDM_IMPORT, "インポート(&I)..."},
         {IDM_PERSON_INDEX, "人名索引(&X)\tCtrl+I"},
         {IDM_STATISTICS, "統計情報( &I )"},
         {IDM_CALENDAR, "鑑賞日カレンダー(&C)"},

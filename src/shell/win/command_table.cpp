@@ -12,6 +12,7 @@ const CommandRow MainCommandTable[] = {
     {IDM_OPEN, OnOpenCatalogue},
     {IDM_OPEN_PATH, OnOpenPath},
     {IDM_EXPORT_TEXT, OnExportText},
+    {IDM_IMPORT, OnImport},
     {IDM_OPTIMISE, OnOptimise},
     {IDM_PRINT, OnPrint},
     {IDC_TITLE_LIST, OnTitleListNotify},
