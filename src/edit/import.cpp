@@ -260,7 +260,7 @@ void CheckImport(ImportFile* file, const ImportOptions& options) {
         auto it = seen.find(key);
         if (it != seen.end() && (it->second == 0 || file->format == ImportFormat::kCsv)) {
             m.status = ImportStatus::kDuplicate;
-            m.reason = it->second == 0 ? "already in the catalogue" : "the same as line " + std::to_string(it->second);
+            m.reason = it->second == 0 ? "カタログにあります" : std::to_string(it->second) + " 行目と同じです";
             continue;
         }
         CheckResult r = FillDialog(d, m, options, &readings, &twins);

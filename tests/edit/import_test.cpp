@@ -183,7 +183,7 @@ TEST_F(ImportTest, CsvColumnsBecomeTheMoviesFields) {
     ImportFile again = Import(kCsv, &c);
     EXPECT_EQ(c.imported, 0);
     EXPECT_EQ(c.duplicates, 3);
-    EXPECT_EQ(ImportRowText(again.movies[1]), "line 4: 生きる: duplicate, already in the catalogue");
+    EXPECT_EQ(ImportRowText(again.movies[1]), "line 4: 生きる: duplicate, カタログにあります");
     EXPECT_EQ(FileBytes(), bytes);
     EXPECT_EQ(Movies(), before);
 }
@@ -206,7 +206,7 @@ TEST_F(ImportTest, DuplicatesWithinACsvFileAndAgainstTheCatalogue) {
     ImportFile f = Import("title,year\n羅生門,1950\n羅生門,1950\n羅生門,1951\n", &c);
     EXPECT_EQ(c.imported, 2);
     EXPECT_EQ(c.duplicates, 1);
-    EXPECT_EQ(ImportRowText(f.movies[1]), "line 3: 羅生門: duplicate, the same as line 2");
+    EXPECT_EQ(ImportRowText(f.movies[1]), "line 3: 羅生門: duplicate, 2 行目と同じです");
     EXPECT_EQ(Model.movieCount, 2u);
 }
 

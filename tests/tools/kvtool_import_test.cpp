@@ -97,7 +97,7 @@ TEST_F(KvtoolImportTest, TheOutputIsShiftJisUnlessAskedForUtf8) {
     std::string csv = Write("a.csv", u8"題名,フリガナ\n羅生門,ラショウモン\n羅生門,ラショウモン\n");
     std::string made = (dir / "m.dat").string();
     EXPECT_EQ(Run("import " + made + " " + csv), 0);
-    EXPECT_EQ(out, "line 3: 羅生門: duplicate, the same as line 2\n1 imported, 1 duplicates, 0 refused\n");
+    EXPECT_EQ(out, "line 3: 羅生門: duplicate, 2 行目と同じです\n1 imported, 1 duplicates, 0 refused\n");
 }
 
 }  // namespace
