@@ -447,18 +447,31 @@ int BackupBeforeImport(const char* path, char* out) {
     if (stem + std::strlen(stamp) >= 260) return 1;
     std::memcpy(out, path, stem);
     std::memcpy(out + stem, stamp, std::strlen(stamp) + 1);
-    OsFile in, to;
-    if (!Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &in)) return 1;
+    // the open catalogue shares itself for reading only with readers that let it write: it is
+    // copied through the store's reads
+    bool open = Catalogue.handle != kNoFile && !std::strcmp(Catalogue.path, path);
+    OsFile in = kNoFile, to;
+    if (!open && !Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &in)) return 1;
     if (!Sys().OpenFile(out, kAccessReadWrite, kCreateAlways, kAttrNormal, &to)) {
-        Sys().CloseFile(in);
+        if (!open) Sys().CloseFile(in);
         return 1;
     }
     static char buf[1 << 16];
-    uint32_t got = 0, put = 0;
+    uint32_t got = 0, put = 0, at = 0;
     bool ok = true;
-    while (ok && (ok = Sys().ReadFile(in, buf, sizeof buf, &got)) && got)
+    for (;;) {
+        if (open) {
+            got = CatalogueSize - at < sizeof buf ? CatalogueSize - at : static_cast<uint32_t>(sizeof buf);
+            ok = got == 0 || ReadAt(buf, got, at) == 0;
+            at += got;
+        } else {
+            ok = Sys().ReadFile(in, buf, sizeof buf, &got);
+        }
+        if (!ok || got == 0) break;
         ok = Sys().WriteFile(to, buf, got, &put) && put == got;
-    Sys().CloseFile(in);
+        if (!ok) break;
+    }
+    if (!open) Sys().CloseFile(in);
     ok = Sys().CloseFile(to) && ok;
     if (!ok) Sys().RemoveFile(out);
     return ok ? 0 : 1;

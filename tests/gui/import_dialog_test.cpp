@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,11 @@ TEST_F(ImportDialogTest, PreviewsTheFileTakesAReadingAndImports) {
                                         u8"七人の侍,シチニンノサムライ,1954,日本,,黒澤明\r\n"
                                         u8"Heat,ヒート,1995,米国,2099-01-01,マイケル・マン\r\n"
                                         u8"東京暮色,,1957,日本,,小津安二郎\r\n");
+    std::string original;
+    {
+        std::ifstream in(path, std::ios::binary);
+        original.assign(std::istreambuf_iterator<char>(in), {});
+    }
     std::vector<std::vector<std::string>> before, afterReading;
     std::string counts, done, closeText;
     {
@@ -97,7 +103,12 @@ TEST_F(ImportDialogTest, PreviewsTheFileTakesAReadingAndImports) {
     EXPECT_EQ(done, "2 件を取り込みました (重複 1 件、取り込めない映画 1 件)");
     EXPECT_EQ(closeText, "閉じる");
     EXPECT_EQ(kv::Model.movieCount, 64u);
-    EXPECT_EQ(Backups().size(), 1u);
+    std::vector<std::string> backups = Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    {
+        std::ifstream in(path.substr(0, path.find_last_of("\\/") + 1) + backups[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << "the backup is the file as it was";
+    }
     // what the file holds
     Open(path);
     ASSERT_NE(kv::Catalogue.handle, kv::kNoFile);
