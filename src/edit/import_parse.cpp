@@ -16,8 +16,10 @@ namespace {
 
 const char kExportHeader[] = "HEADER (Kinovar) : Option=";
 
-bool ValidUtf8(const std::string& s, bool* nonAscii) {
-    *nonAscii = false;
+// Whether the text is valid UTF-8; *nonAscii: it has multi-byte characters, *wide: of three or
+// four bytes (Japanese in UTF-8 is; half-width katakana in CP932 can look like two-byte UTF-8).
+bool ValidUtf8(const std::string& s, bool* nonAscii, bool* wide) {
+    *nonAscii = *wide = false;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
     size_t n = s.size();
     for (size_t i = 0; i < n;) {
@@ -29,6 +31,7 @@ bool ValidUtf8(const std::string& s, bool* nonAscii) {
         *nonAscii = true;
         int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
         if (more < 0 || i + static_cast<size_t>(more) >= n) return false;
+        *wide = *wide || more >= 2;
         for (int k = 1; k <= more; ++k)
             if ((p[i + static_cast<size_t>(k)] & 0xC0) != 0x80) return false;
         i += static_cast<size_t>(more) + 1;
@@ -465,13 +468,17 @@ int DecodeImportText(const std::string& bytes, std::string* text) {
     std::string body = bytes;
     bool bom = body.compare(0, 3, "\xEF\xBB\xBF") == 0;
     if (bom) body.erase(0, 3);
-    bool nonAscii = false;
-    if (!bom && (!ValidUtf8(body, &nonAscii) || !nonAscii)) {
+    bool nonAscii = false, wide = false;
+    if (!bom && (!ValidUtf8(body, &nonAscii, &wide) || !nonAscii)) {
         *text = body;  // CP932 (or plain ASCII)
         return 0;
     }
     std::string out(body.size() + 16, '\0');
     int n = Sys().Utf8ToCp932(body.data(), static_cast<uint32_t>(body.size()), &out[0], static_cast<uint32_t>(out.size()));
+    if (n < 0 && !bom && !wide) {
+        *text = body;  // half-width katakana in CP932 that happened to be valid UTF-8
+        return 0;
+    }
     if (n < 0) return 1;
     out.resize(static_cast<size_t>(n));
     *text = out;

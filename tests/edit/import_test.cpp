@@ -118,6 +118,9 @@ TEST_F(ImportTest, EncodingsGiveTheSameText) {
     EXPECT_EQ(DecodeImportText("title\nAlien\n", &text), 0);
     EXPECT_EQ(text, "title\nAlien\n");
     EXPECT_EQ(DecodeImportText(u8"title\n\U0001F600\n", &text), 1);
+    // CP932 half-width katakana that are valid UTF-8 as bytes ("ﾃｽﾄ" is C3 BD C4) stay CP932
+    EXPECT_EQ(DecodeImportText("ﾃｽ\n", &text), 0);
+    EXPECT_EQ(text, "ﾃｽ\n");
 }
 
 TEST_F(ImportTest, CsvRecordsFollowRfc4180) {

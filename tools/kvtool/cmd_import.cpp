@@ -113,7 +113,6 @@ int CmdImport(int argc, char** argv) {
     if (write) {
         char backup[260] = "";
         if (exists && BackupBeforeImport(full.c_str(), backup)) return Fail("cannot make a backup of %s", catalogue);
-        Tool().acceptConfirmations = false;
         if (exists ? OpenCatalogueAt(full.c_str()) : NewCatalogueForImport(full.c_str())) {
             Fail("cannot open %s", catalogue);
             return 2;
