@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
 #include "edit/detail_items.h"
 #include "edit/edit_fixture.h"
 #include "edit/import.h"
+#include "output/export.h"
 #include "index/dates.h"
 #include "index/reading.h"
 #include "store/status.h"
@@ -311,6 +313,35 @@ TEST_F(ImportTest, ALetterboxdDiaryMakesOneMoviePerFilmWithItsRewatches) {
     EXPECT_NE(t.find("memo:タグ: sf, horror\r\n鑑賞: 2019.3.2, 2021.5.1"), std::string::npos) << t;
     // without a watched date, the diary's date
     EXPECT_EQ(MovieDate(At<MovieNode>(FindMovie("Heat"))), PackDate(2020, 2, 2));
+}
+
+// The export's memos in all their forms, same-name persons of different readings, staff memos,
+// and two movies of one title and year come back as they were.
+TEST_F(ImportTest, AnExportComesBackAsTheSameText) {
+    DefineStaffTypes();
+    Handle a = AddPerson("ﾔﾏﾀﾞﾀﾛｳ", "山田太郎");
+    Handle b = AddPerson("ﾔﾏﾀﾀﾛｳ", "山田太郎");
+    Handle c = AddPerson("ｽｽﾞｷ", "鈴木");
+    const char* memos[] = {"plain", "tab\tinside", "tab\t\r\nthen more", "ends with a tab\t", "ends\t\r\n", "",
+                           "two\r\nlines"};
+    int i = 0;
+    for (const char* memo : memos) {
+        std::string key = std::string("ﾀ") + static_cast<char>('0' + i);
+        std::string title = "題" + std::to_string(i++);
+        AddMovie(key.c_str(), title.c_str(), {{1, a}, {2, b}, {2, c}}, memo);
+    }
+    AddMovie("ﾀ0", "題0", {{2, c}}, "the second of its name");
+    std::string first = Path("first.txt"), again = Path("again.txt");
+    ASSERT_EQ(ExportText(first.c_str(), true, true), 0);
+    std::string text = [&] { std::ifstream in(first, std::ios::binary); return std::string(std::istreambuf_iterator<char>(in), {}); }();
+    ASSERT_NE(text.find("\t山田太郎("), std::string::npos) << "the same-name persons are told apart";
+    CreateCatalogue();
+    ImportCounts counts;
+    Import(text, &counts);
+    EXPECT_EQ(counts.imported, 8);
+    ASSERT_EQ(ExportText(again.c_str(), true, true), 0);
+    std::string back = [&] { std::ifstream in(again, std::ios::binary); return std::string(std::istreambuf_iterator<char>(in), {}); }();
+    EXPECT_EQ(back.substr(back.find("\r\n")), text.substr(text.find("\r\n")));
 }
 
 // A stop at any write: the old movies stand as they were and each imported movie is whole or
