@@ -106,7 +106,7 @@ INT_PTR CALLBACK ImportProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         auto* s = DialogState<ImportDialogState>(dialog);
         HWND list = GetDlgItem(dialog, IDC_IMPORT_LIST);
         SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-        static const int widths[kImportColumns] = {150, 110, 80, 70, 220};
+        static const int widths[kImportColumns] = {140, 110, 80, 85, 320};
         for (int c = 0; c < kImportColumns; ++c) {
             LVCOLUMNA col{};
             col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
