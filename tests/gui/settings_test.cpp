@@ -233,10 +233,10 @@ protected:
         return p;
     }
     HMENU FileMenu() { return GetSubMenu(GetMenu(main), 0); }
-    // The items after the File menu's own seven.
+    // The items after the File menu's own eight.
     std::vector<std::string> RecentItems() {
         std::vector<std::string> items;
-        for (int i = 7; i < GetMenuItemCount(FileMenu()); ++i) items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
+        for (int i = 8; i < GetMenuItemCount(FileMenu()); ++i) items.push_back(MenuText(FileMenu(), i, MF_BYPOSITION));
         return items;
     }
     std::vector<std::string> files;
@@ -251,9 +251,9 @@ TEST_F(RecentFilesTest, OpeningsPutTheNewestFirstAndACaseVariantReplacesItsEntry
     EXPECT_EQ(RecentValue(4), "");
     EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[1], "&3 " + files[0]}));
     // the first item starts a column of its own; its id is 41100
-    EXPECT_TRUE(GetMenuState(FileMenu(), 7, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_FALSE(GetMenuState(FileMenu(), 8, MF_BYPOSITION) & MF_MENUBARBREAK);
-    EXPECT_EQ(GetMenuItemID(FileMenu(), 7), static_cast<UINT>(IDM_RECENT_FIRST));
+    EXPECT_TRUE(GetMenuState(FileMenu(), 8, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_FALSE(GetMenuState(FileMenu(), 9, MF_BYPOSITION) & MF_MENUBARBREAK);
+    EXPECT_EQ(GetMenuItemID(FileMenu(), 8), static_cast<UINT>(IDM_RECENT_FIRST));
 
     // the first file again, spelled in capitals: one entry, first
     std::string variant = files[0];
