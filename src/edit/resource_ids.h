@@ -85,6 +85,14 @@
 #define IDC_SELITEMATR_DATE 1108
 #define IDC_SELITEMATR_NAME 1109
 
+/* --- IMPORT: the import's preview --- */
+#define IDC_IMPORT_LIST 2300         /* the file's movies (report list view) */
+#define IDC_IMPORT_READING 2301      /* the selected movie's reading */
+#define IDC_IMPORT_SET_READING 2302  /* ﾌﾘｶﾞﾅ変更 */
+#define IDC_IMPORT_PROGRESS 2303
+#define IDC_IMPORT_COUNTS 2304
+#define IDC_IMPORT_RUN 2305          /* 取り込む */
+
 /* --- TREE: the genre tree window --- */
 #define IDC_TREE_TREE 1035           /* the tree view */
 

@@ -170,6 +170,11 @@ public:
         return {d.year, d.month, d.day, 0, 0, 0};
     }
 
+    // --- text ---
+    // UTF-8 text as CP932 into out (`room` bytes, no NUL added): the length, or -1 when the
+    // text is not UTF-8, holds a character CP932 lacks, or does not fit. Without a converter -1.
+    virtual int Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) { return -1; }
+
     // --- the process ---
     // Full path of the running program (GetModuleFileNameA), at most size − 1 bytes.
     virtual void ProgramPath(char* out, uint32_t size) = 0;

@@ -39,6 +39,8 @@ const MenuStateRow MenuStateTable[] = {
     {IDM_EXPORT_HTML, 0x18},  // added after the others: their places are kept
     // added to the table's rows: greyed without a catalogue and while the memo is edited
     {IDM_RESTORE_BACKUP, 0x18},
+    // added after the table of the original commands, whose positions stay
+    {IDM_IMPORT, 0x18},
 };
 static_assert(std::size(MenuStateTable) == kMenuStateRows, "every row is in the table");
 

@@ -1,4 +1,4 @@
-// Which menu items are greyed: the constant `MenuStateTable` (30 rows of a command id and its
+// Which menu items are greyed: the constant `MenuStateTable` (31 rows of a command id and its
 // flags) and the update of the menu states from a plain record of the program's state. The
 // window applies the result with EnableMenuItem (shell/win/menu_update.h).
 #pragma once
@@ -29,7 +29,7 @@ struct MenuStateRow {
     uint16_t id;
     uint8_t flags;
 };
-constexpr int kMenuStateRows = 30;
+constexpr int kMenuStateRows = 31;
 extern const MenuStateRow MenuStateTable[kMenuStateRows];
 
 // What the update looks at.

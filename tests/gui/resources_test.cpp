@@ -82,6 +82,7 @@ TEST_F(MainMenuTest, ItemTextsAreTheProgramsOwn) {
         {IDM_OPEN, "ファイルを開く(&O)\tCtrl+O"},
         {IDM_EXPORT_TEXT, "テキスト形式で保存(&T)"},
         {IDM_EXPORT_HTML, "HTML形式で保存(&H)..."},
+        {IDM_IMPORT, "インポート(&I)..."},
         {IDM_PERSON_INDEX, "人名索引(&X)\tCtrl+I"},
         {IDM_STATISTICS, "統計情報( &I )"},
         {IDM_CALENDAR, "鑑賞日カレンダー(&C)"},

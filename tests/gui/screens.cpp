@@ -23,6 +23,7 @@
 #include "browse/win/browse_windows.h"
 #include "edit/resource_ids.h"
 #include "edit/win/edit_questions.h"
+#include "edit/win/import_dialog.h"
 #include "edit/win/movie_dialog.h"
 #include "edit/win/staff_info_dialog.h"
 #include "gui/harness.h"
@@ -533,6 +534,38 @@ void ShowCalendar() {
     Wait();
 }
 
+// The import's preview over a small CSV list: new movies, one the sample has, one refused for
+// a date in the future; the refused one selected.
+void CALLBACK PickImportRow(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = ThisThreadsDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND list = GetDlgItem(dialog, IDC_IMPORT_LIST);
+    SetFocus(list);
+    LVITEMA state{};
+    state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageA(list, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&state));
+}
+
+void ShowImportPreview() {
+    if (!OpenSample()) return;
+    kv::ImportFile file;
+    kv::ImportOptions options;
+    options.skipBad = true;
+    kv::ParseImport("題名,フリガナ,製作年,製作国,鑑賞日,監督\n"
+                    "天国と地獄,テンゴクトジゴク,1963,日本,2016-05-03,黒澤明\n"
+                    "七人の侍,シチニンノサムライ,1954,日本,2012.1.1,黒澤明\n"
+                    "Alien,エイリアン,1979,米国,2019-03-02,リドリー・スコット\n"
+                    "Heat,ヒート,1995,米国,2099-01-01,マイケル・マン\n"
+                    "東京暮色,,1957,日本,,小津安二郎\n",
+                    kv::ImportFormat::kCsv, &file);
+    kv::CheckImport(&file, options);
+    SetTimer(nullptr, 0, 100, PickImportRow);
+    kv::ImportCounts counts;
+    kv::RunImportDialog(&file, options, &counts);
+    Wait();
+}
+
 struct Screen {
     const char* name;  // the screenshot's file name, without ".png"
     void (*show)();
@@ -568,6 +601,7 @@ const Screen kScreens[] = {
     {"viewer_natural", ShowNaturalSize, true},
     {"find", ShowSearchWindow, false},
     {"find_costaff", ShowCoStaffSearch, false},
+    {"import", ShowImportPreview, true},
 };
 
 }  // namespace

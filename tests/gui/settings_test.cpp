@@ -298,7 +298,7 @@ TEST_F(RecentFilesTest, OpeningsPutTheNewestFirstAndACaseVariantReplacesItsEntry
     EXPECT_EQ(RecentItems(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[1], "&3 " + files[0]}));
     // the first item starts a column of its own; its id is 41100
     const int first = FirstRecent();
-    EXPECT_EQ(first, 8);  // the File menu's own seven items and its separator
+    EXPECT_EQ(first, 10);  // the File menu's own nine items and its separator
     EXPECT_TRUE(GetMenuState(FileMenu(), first, MF_BYPOSITION) & MF_MENUBARBREAK);
     EXPECT_FALSE(GetMenuState(FileMenu(), first + 1, MF_BYPOSITION) & MF_MENUBARBREAK);
     EXPECT_EQ(GetMenuItemID(FileMenu(), first), static_cast<UINT>(IDM_RECENT_FIRST));

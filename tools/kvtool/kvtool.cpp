@@ -14,6 +14,7 @@ namespace {
 
 const Command kCommands[] = {
     {"export", "CATALOGUE OUT [--no-memo] [--no-persons] [--utf8]   the catalogue as tab-separated text", CmdExport},
+    {"import", "CATALOGUE FILE [--format kinovar|csv|letterboxd] [--skip-bad] [--dry-run] [--utf8]   the program's own export, a CSV file or a Letterboxd diary into the catalogue (made when it does not exist); exit 1 when rows were refused, 2 for a usage error or an unreadable file", CmdImport},
     {"check", "CATALOGUE          what a normal load reports, without changing the file", CmdCheck},
     {"recover", "DAMAGED OUT      reads a damaged catalogue by force into a healthy new file", CmdRecover},
     {"optimise", "CATALOGUE       compacts the catalogue; the old file becomes the .bak file", CmdOptimise},

@@ -18,6 +18,7 @@ int CmdOptimise(int argc, char** argv);
 int CmdSample(int argc, char** argv);
 int CmdSearch(int argc, char** argv);  // cmd_search.cpp
 int CmdReading(int argc, char** argv);  // cmd_reading.cpp
+int CmdImport(int argc, char** argv);  // cmd_import.cpp
 
 // Prints "kvtool: <message>" on stderr and returns the exit status 1 (2 for usage errors).
 int Fail(const char* format, ...);

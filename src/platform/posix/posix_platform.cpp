@@ -349,6 +349,20 @@ LocalTime PosixPlatform::Now() {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
+int PosixPlatform::Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
+    char* in = const_cast<char*>(text);
+    size_t inLeft = length;
+    char* o = out;
+    size_t outLeft = room;
+    size_t r = iconv(cd, &in, &inLeft, &o, &outLeft);
+    iconv_close(cd);
+    // anything not converted (not UTF-8, a character CP932 lacks, no room) fails the whole text
+    if (r == static_cast<size_t>(-1) || inLeft != 0) return -1;
+    return static_cast<int>(room - outLeft);
+}
+
 LocalDate PosixPlatform::Today() {
     // localtime_r works through the time-zone rules on every call, and a load asks for the
     // date with every production year it reads: within one second the date read last is the

@@ -44,6 +44,7 @@ public:
     void FreeMemory(void* p) override;
     LocalDate Today() override;
     LocalTime Now() override;
+    int Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) override;
     void ProgramPath(char* out, uint32_t size) override;
     void FatalExit(int status) override;
 

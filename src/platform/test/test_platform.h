@@ -129,6 +129,9 @@ public:
     void FreeMemory(void* p) override;
     LocalDate Today() override;
     LocalTime Now() override;
+    int Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) override {
+        return real_->Utf8ToCp932(text, length, out, room);
+    }
     int ShowBox(const char* text, const char* caption, uint32_t style) override;
     int ShowPlainBox(const char* text, const char* caption, uint32_t style) override;
     void ProgramPath(char* out, uint32_t size) override;

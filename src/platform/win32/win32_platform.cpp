@@ -224,6 +224,19 @@ public:
         }
         return today_;
     }
+    int Utf8ToCp932(const char* text, uint32_t length, char* out, uint32_t room) override {
+        if (length == 0) return 0;
+        int n = static_cast<int>(length);
+        int wide = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, nullptr, 0);
+        if (wide <= 0) return -1;
+        auto* w = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, sizeof(wchar_t) * static_cast<size_t>(wide)));
+        if (!w) return -1;
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, text, n, w, wide);
+        BOOL lossy = FALSE;
+        int r = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, w, wide, out, static_cast<int>(room), nullptr, &lossy);
+        HeapFree(GetProcessHeap(), 0, w);
+        return r <= 0 || lossy ? -1 : r;
+    }
     void ProgramPath(char* out, uint32_t size) override {
         DWORD n = GetModuleFileNameA(nullptr, out, size);
         if (size) out[n < size ? n : size - 1] = 0;

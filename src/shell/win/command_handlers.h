@@ -8,6 +8,7 @@
 #include "browse/win/search_window.h"   // OnSearch
 #include "edit/win/alias_dialogs.h"     // OnSetAliases, OnDeleteAlias
 #include "edit/win/genre_tree_window.h" // OnGenreTree, OnRenameGenre
+#include "edit/win/import_dialog.h"     // OnImport
 #include "browse/win/browse_windows.h"  // OnStatistics, OnCalendar
 #include "edit/win/movie_handlers.h"    // OnRegisterMovie, OnModifyMovie, OnDeleteMovie, OnUndoDelete
 #include "image/win/viewer_window.h"    // OnAttachedImage

@@ -13,6 +13,7 @@ const CommandRow MainCommandTable[] = {
     {IDM_OPEN_PATH, OnOpenPath},
     {IDM_EXPORT_TEXT, OnExportText},
     {IDM_EXPORT_HTML, OnExportHtmlCommand},
+    {IDM_IMPORT, OnImport},
     {IDM_OPTIMISE, OnOptimise},
     {IDM_RESTORE_BACKUP, OnRestoreBackup},
     {IDM_PRINT, OnPrint},
