@@ -20,6 +20,7 @@
 #include "index/production_year.h"
 #include "index/reading.h"
 #include "platform/platform.h"
+#include "store/backup.h"
 #include "store/commands.h"
 #include "store/file.h"
 #include "store/model.h"
@@ -435,46 +436,13 @@ int NewCatalogueForImport(const char* path) {
 }
 
 int BackupBeforeImport(const char* path, char* out) {
-    std::time_t now = std::time(nullptr);
-    std::tm tm = *std::localtime(&now);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".%Y%m%d-%H%M%S.bak", &tm);
-    const char* dot = FindLastChar(path, '.');
-    const char* slash = FindLastChar(path, '\\');
-    const char* fwd = FindLastChar(path, '/');
-    if (fwd && (!slash || fwd > slash)) slash = fwd;
-    size_t stem = dot && (!slash || dot > slash) ? static_cast<size_t>(dot - path) : std::strlen(path);
-    if (stem + std::strlen(stamp) >= 260) return 1;
-    std::memcpy(out, path, stem);
-    std::memcpy(out + stem, stamp, std::strlen(stamp) + 1);
-    // the open catalogue shares itself for reading only with readers that let it write: it is
-    // copied through the store's reads
-    bool open = Catalogue.handle != kNoFile && !std::strcmp(Catalogue.path, path);
-    OsFile in = kNoFile, to;
-    if (!open && !Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &in)) return 1;
-    if (!Sys().OpenFile(out, kAccessReadWrite, kCreateAlways, kAttrNormal, &to)) {
-        if (!open) Sys().CloseFile(in);
-        return 1;
-    }
-    static char buf[1 << 16];
-    uint32_t got = 0, put = 0, at = 0;
-    bool ok = true;
-    for (;;) {
-        if (open) {
-            got = CatalogueSize - at < sizeof buf ? CatalogueSize - at : static_cast<uint32_t>(sizeof buf);
-            ok = got == 0 || ReadAt(buf, got, at) == 0;
-            at += got;
-        } else {
-            ok = Sys().ReadFile(in, buf, sizeof buf, &got);
-        }
-        if (!ok || got == 0) break;
-        ok = Sys().WriteFile(to, buf, got, &put) && put == got;
-        if (!ok) break;
-    }
-    if (!open) Sys().CloseFile(in);
-    ok = Sys().CloseFile(to) && ok;
-    if (!ok) Sys().RemoveFile(out);
-    return ok ? 0 : 1;
+    // a dated copy in the catalogue's backup folder; where the program's automatic backups are
+    // off (kvtool, tests) the import makes it all the same, as a backup asked for
+    std::string made;
+    BackupReason why = AutomaticBackups ? BackupReason::kBackupImport : BackupReason::kBackupManual;
+    if (BackupCatalogue(path, why, &made) == kBackupFailed) return 1;
+    std::snprintf(out, 260, "%s", made.c_str());
+    return 0;
 }
 
 }  // namespace kv

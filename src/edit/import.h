@@ -138,8 +138,9 @@ std::string ImportCountsText(const ImportCounts& counts, bool done);
 // since the writes reach the file in their order. 0, or 1 when it could not be made.
 int NewCatalogueForImport(const char* path);
 
-// The copy of the catalogue made before the first write: "NAME.YYYYMMDD-HHMMSS.bak" beside it.
-// 0 (the copy's path in out, 260 bytes), or 1 when it could not be made.
+// The copy of the catalogue made before the first write: a dated backup in its backup folder
+// (store/backup.h). 0 (the copy's path in out, 260 bytes; empty when none was needed: backups
+// off, or the newest backup is the file as it is), or 1 when it could not be made.
 int BackupBeforeImport(const char* path, char* out);
 
 }  // namespace kv

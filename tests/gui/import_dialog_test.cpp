@@ -34,18 +34,19 @@ protected:
         scratch.push_back(p);
         return p;
     }
-    // The backups made beside the catalogue.
+    // The dated backups in the catalogue's backup folder.
+    std::string BackupFolder() { return path.substr(0, path.find_last_of("\\/") + 1) + "バックアップ\\"; }
     std::vector<std::string> Backups() {
         std::vector<std::string> found;
-        std::string pattern = path.substr(0, path.rfind('.')) + ".*.bak";
+        std::string stem = path.substr(path.find_last_of("\\/") + 1);
+        std::string pattern = BackupFolder() + stem.substr(0, stem.rfind('.')) + "-*.dat";
         WIN32_FIND_DATAA d;
         HANDLE h = FindFirstFileA(pattern.c_str(), &d);
         if (h == INVALID_HANDLE_VALUE) return found;
         do found.push_back(d.cFileName);
         while (FindNextFileA(h, &d));
         FindClose(h);
-        std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
-        for (const std::string& b : found) scratch.push_back(folder + b);
+        for (const std::string& b : found) scratch.push_back(BackupFolder() + b);
         return found;
     }
     std::vector<std::string> scratch;
@@ -106,7 +107,7 @@ TEST_F(ImportDialogTest, PreviewsTheFileTakesAReadingAndImports) {
     std::vector<std::string> backups = Backups();
     ASSERT_EQ(backups.size(), 1u);
     {
-        std::ifstream in(path.substr(0, path.find_last_of("\\/") + 1) + backups[0], std::ios::binary);
+        std::ifstream in(BackupFolder() + backups[0], std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), original) << "the backup is the file as it was";
     }
     // what the file holds

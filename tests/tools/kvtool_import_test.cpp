@@ -21,10 +21,13 @@ public:
         std::string t = out.substr(0, out.size() - 1);
         return t.substr(t.rfind('\n') + 1);
     }
+    // The dated backups in the catalogue's backup folder.
     std::vector<std::string> Backups() {
         std::vector<std::string> b;
-        for (auto& e : std::filesystem::directory_iterator(dir))
-            if (e.path().extension() == ".bak") b.push_back(e.path().filename().string());
+        std::filesystem::path folder = dir / "バックアップ";
+        if (!std::filesystem::exists(folder)) return b;
+        for (auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().extension() == ".dat") b.push_back(e.path().filename().string());
         return b;
     }
 };
@@ -52,7 +55,8 @@ TEST_F(KvtoolImportTest, BadRowsLeaveTheCatalogueAsItWas) {
     std::string csv = Write("bad.csv", u8"title,reading,year,date\n"
                                        u8"Alien,ｴｲﾘｱﾝ,1979,2016-05-03\n"
                                        u8"Heat,ﾋｰﾄ,1995,2099-01-01\n"
-                                       u8"未知の映画,,2000,\n");
+                                       // a reading column holding kanji: no reading the dialog takes
+                                       u8"未知の映画,未知,2000,\n");
     std::string bytes = Slurp(sample);
     EXPECT_EQ(Run("import " + sample + " " + csv + " --utf8"), 1);
     EXPECT_EQ(out, u8"line 3: Heat: refused, 022 鑑賞日/製作年に誤りがあります\n"
@@ -72,8 +76,8 @@ TEST_F(KvtoolImportTest, BadRowsLeaveTheCatalogueAsItWas) {
     EXPECT_EQ(LastLine(out), "1 imported, 0 duplicates, 2 refused");
     std::vector<std::string> backups = Backups();
     ASSERT_EQ(backups.size(), 1u);
-    EXPECT_EQ(backups[0].size(), std::string("sample.20270104-185500.bak").size()) << backups[0];
-    EXPECT_EQ(Slurp(dir / backups[0]), bytes);
+    EXPECT_EQ(backups[0].size(), std::string("sample-20270104-185500.dat").size()) << backups[0];
+    EXPECT_EQ(Slurp(dir / "バックアップ" / backups[0]), bytes);
     ASSERT_EQ(Run("check " + sample), 0);
     EXPECT_NE(out.find("movies: 63"), std::string::npos) << out;
 }

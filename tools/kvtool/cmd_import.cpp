@@ -8,6 +8,7 @@
 
 #include "charset.h"
 #include "edit/import.h"
+#include "index/reading_engine.h"
 #include "kvtool.h"
 #include "store/commands.h"
 #include "store/file.h"
@@ -34,7 +35,12 @@ bool ReadBytes(const char* path, std::string* out) {
 
 // The readings of titles and names the file does not give. None yet: only readings the file
 // gives, or texts that are their own reading, are taken.
-ReadingSource ToolReadings() { return nullptr; }
+// Readings of titles and names the file does not give, from the reading dictionary beside kvtool.
+int DictionaryReading(const std::string& text, bool isName, std::string& reading) {
+    return ReadingOf(text, isName ? ReadingKind::Name : ReadingKind::Title, reading);
+}
+
+ReadingSource ToolReadings() { return DictionaryReading; }
 
 void Print(const std::string& text, bool utf8) {
     std::string line = utf8 ? Cp932ToUtf8(text) : text;

@@ -11,6 +11,8 @@
 #include "edit/person_records.h"
 #include "edit/win/movie_handlers.h"
 #include "edit/win/genre_tree_window.h"
+#include "edit/win/import_dialog.h"
+#include "index/reading_engine.h"
 #include "platform/platform.h"
 #include "shell/win/area_display.h"
 #include "shell/win/browse_commands.h"
@@ -51,8 +53,18 @@ void FocusMainPanes() {
 
 }  // namespace
 
+namespace {
+
+// The import's readings of titles and names its file does not give: the reading dictionary's.
+int DictionaryReading(const std::string& text, bool isName, std::string& reading) {
+    return ReadingOf(text, isName ? ReadingKind::Name : ReadingKind::Title, reading);
+}
+
+}  // namespace
+
 void InstallProgramHooks() {
     SetUser(ProgramUserSide());
+    ImportReadings = DictionaryReading;
 
     FileHooks.closeCatalogue = CloseCatalogue;
     FileHooks.applyDisplay = ApplyDisplaySettings;
@@ -100,6 +112,7 @@ void InstallProgramHooks() {
 
 void RemoveProgramHooks() {
     SetUser(nullptr);
+    ImportReadings = nullptr;
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
     MovieWindow = MovieWindowHooks();
