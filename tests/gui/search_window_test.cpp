@@ -17,6 +17,8 @@
 #include "browse/search_window.h"
 #include "browse/title_index.h"
 #include "browse/win/search_window.h"
+#include "edit/resource_ids.h"
+#include "shell/win/window_calls.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
 #include "resources/resource.h"
@@ -130,6 +132,67 @@ TEST_F(SearchWindowTest, AReSearchNarrowsTheResultsAndPersonResultsReplaceThem) 
     EXPECT_EQ(Count(), "0");
     Search("明");
     EXPECT_EQ(Results(), (Texts{"黒澤明", "宝田明", "美輪明宏"}));
+}
+
+void CALLBACK CloseContextMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// The movie results are a list window's: Delete displays the selected movie before asking,
+// the context menu acts on the entry under it, and Enter on the list opens the movie for change.
+TEST_F(SearchWindowTest, MovieResultsTakeDeleteTheContextMenuAndEnterAsAListWindow) {
+    Search("映画");
+    ASSERT_EQ(Results(), kMemoFilms);
+    HWND list = GetDlgItem(find, IDC_FIND_RESULTS);
+    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 3));
+    DrainMessages();
+    // another movie displayed from the main list meanwhile
+    kv::DisplaySelectedMovie(kv::TitleRecord.selected, kv::kTitleListPane);
+    ASSERT_NE(DisplayedTitle(), "HANA-BI");
+    std::string shownAtQuestion;
+    {
+        ModalScript script;
+        script.Ignore([this](HWND w) { return w == find; }).Then([&](HWND box) {
+            shownAtQuestion = DisplayedTitle();
+            PostMessageA(box, WM_COMMAND, IDNO, 0);
+        });
+        SetFocus(list);
+        SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(shownAtQuestion, "HANA-BI");
+    EXPECT_EQ(kv::Model.movieCount, 62u);
+
+    // the context menu over the second entry selects and displays it first
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    POINT at = {item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    SetTimer(nullptr, 0, 300, CloseContextMenu);
+    SendMessageA(find, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    DrainMessages();
+    EXPECT_EQ(SelectedItem(find, IDC_FIND_RESULTS), 1);
+    EXPECT_EQ(DisplayedTitle(), kMemoFilms[1]);
+
+    // Enter with the focus on the list: the movie dialog on the selected entry; the same
+    // through the context menu's 40016
+    for (bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "40016" : "Enter");
+        std::string seenTitle;
+        ModalScript script;
+        script.Ignore([this](HWND w) { return w == find; }).Then([&](HWND dialog) {
+            seenTitle = ControlText(dialog, IDC_ADDITEM_TITLE);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetFocus(list);
+        SendMessageA(find, WM_COMMAND, fromMenu ? IDM_MODIFY_MOVIE : IDOK, 0);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(seenTitle, kMemoFilms[1]);
+        EXPECT_EQ(Results(), kMemoFilms) << "Enter on the list does not search";
+    }
 }
 
 // What a person result asks of the staff movie list and the personal information.

@@ -14,11 +14,6 @@
 namespace kv {
 
 struct BrowseWindowHooksRecord {
-    // `DisplayMovie` for a movie a tool window's list selected (its pane slot).
-    void (*displayMovie)(Handle movie, int sourcePane) = nullptr;
-    // The main list's selected movie shown again (the calendar's month changed while the main
-    // window showed a movie chosen in it).
-    void (*redisplayMainSelection)() = nullptr;
     // The open staff movie list refilled for the person with the staff type (kAllStaffTypes:
     // all), its include-aliases choice set first; nothing when it is closed.
     void (*refillStaffMovies)(Handle person, int staffType, bool includeAliases) = nullptr;

@@ -21,6 +21,7 @@
 #include "browse/search_window.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
+#include "browse/win/list_pane.h"
 #include "resources/resource.h"
 #include "store/changes.h"
 #include "store/model.h"
@@ -188,7 +189,7 @@ void PersonSelected(FindWindow* w, Handle person, bool doubleClick) {
 }
 
 void DisplayMovie(Handle movie) {
-    if (movie != kNull && SearchWindowCalls.displayMovie) SearchWindowCalls.displayMovie(movie, kSearchPane);
+    if (movie != kNull && ListWindow.displayMovie) ListWindow.displayMovie(movie, kSearchPane);
 }
 
 // After a search: the selected entry shown (a movie) or followed (a person), the focus on the
@@ -202,8 +203,8 @@ void FollowSelection(FindWindow* w) {
             PersonSelected(w, selected, false);
         }
         SetFocus(w->results);
-    } else if (DisplayedSourcePane() == kSearchPane && SearchWindowCalls.displayMainSelection) {
-        SearchWindowCalls.displayMainSelection();
+    } else if (DisplayedSourcePane() == kSearchPane && ListWindow.showMainSelection) {
+        ListWindow.showMainSelection();
     }
 }
 
@@ -217,25 +218,10 @@ void Search(FindWindow* w, SearchRunKind kind) {
     if (o.ran) FollowSelection(w);
 }
 
-void ResultPicked(FindWindow* w, bool doubleClick) {
-    int row = static_cast<int>(SendMessageA(w->results, LB_GETCURSEL, 0, 0));
-    PaneRecord& pane = Pane(kSearchPane);
-    if (row < 0 || row >= static_cast<int>(pane.count) || !SearchResults.items) return;
-    Handle entry = SearchResults.items[row].node;
-    pane.selected = entry;
-    if (!ResultsAreMovies(SearchResults.flags)) {
-        PersonSelected(w, entry, doubleClick);
-        return;
-    }
-    if (StatusWord & kStatusMemoChanged) {
-        ShowMessage(34);
-        return;
-    }
-    if (doubleClick) {
-        PostMessageA(Shell.main, WM_COMMAND, IDM_MODIFY_MOVIE, 0);
-    } else {
-        DisplayMovie(entry);
-    }
+// A person of the results selected or double-clicked (ListPaneProc leaves them to the window;
+// the movies are a list window's like any other).
+void PersonPicked(FindWindow* w, bool doubleClick) {
+    PersonSelected(w, Pane(kSearchPane).selected, doubleClick);
 }
 
 // --- 共演共作: the layout, the completion and the searcher list --------------------------------
@@ -305,8 +291,8 @@ void ChooseTarget(FindWindow* w, int target) {
     if (ChooseSearchTarget(&w->state, target)) ShowResults(w);
     // person results cannot supply the display: the main list does again
     if (wasMovies && !ResultsAreMovies(SearchTargets[target].flags) && DisplayedSourcePane() == kSearchPane &&
-        SearchWindowCalls.displayMainSelection)
-        SearchWindowCalls.displayMainSelection();
+        ListWindow.showMainSelection)
+        ListWindow.showMainSelection();
     Layout(w, target == kTargetCoStaff);
     ShowState(w);
 }
@@ -318,17 +304,10 @@ void OnOk(FindWindow* w) {
         AddSearcherFromWord(w);
         return;
     }
-    if (focus == w->results) {
-        ResultPicked(w, true);
-        return;
-    }
     Search(w, ShiftHeld() && SearchResults.count > 0 ? kRunWithin : kRunAll);
 }
 
 void OnCommand(FindWindow* w, int id, int notify) {
-    if (w->completion && SearchWindowCalls.completion.command &&
-        SearchWindowCalls.completion.command(w->completion, id, notify))
-        return;
     if (id >= IDM_FIND_TARGET_FIRST && id <= IDM_FIND_TARGET_LAST) {
         ChooseTarget(w, id - IDM_FIND_TARGET_FIRST);
     } else if (id >= IDM_FIND_SUBITEM_FIRST && id < IDM_FIND_SUBITEM_FIRST + kMaxSubItems) {
@@ -368,12 +347,6 @@ void OnCommand(FindWindow* w, int id, int notify) {
         case IDC_FIND_SEARCHERS:
             if (notify == LBN_SELCHANGE) SearcherPicked(w);
             break;
-        case IDC_FIND_RESULTS:
-            if (notify == LBN_SELCHANGE || notify == LBN_DBLCLK) ResultPicked(w, notify == LBN_DBLCLK);
-            break;
-        case IDC_FIND_FOCUS_LIST:
-            SetFocus(w->results);
-            break;
         case IDC_FIND_WORD:
             if (notify == EN_CHANGE && !w->settingWord && GetFocus() == w->word) {
                 char text[kMaxSearchWord + 16];
@@ -389,9 +362,6 @@ void OnCommand(FindWindow* w, int id, int notify) {
                 if (SearchWordTyped(&w->state, text))
                     PostMessageA(w->dialog, WM_COMMAND, IDM_FIND_TARGET_FIRST + kTargetViewingDate, 0);
             }
-            break;
-        case IDCANCEL:
-            DestroyWindow(w->dialog);
             break;
         default:
             break;
@@ -468,6 +438,7 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     GetWindowRect(dialog, &r);
     w->fullWidth = r.right - r.left;
     w->narrowWidth = NarrowWidth(w);
+    ListPaneProc(&pane, WM_INITDIALOG, 0, 0);
     PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, nullptr);
     SearchWindowStart start = ResetSearchWindow(&w->state, (ProfileEnv.flags & kProfileSearchReverse) != 0);
     SetWordText(w, w->state.word);
@@ -480,24 +451,38 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     return TRUE;
 }
 
+// The window's end (Cancel through ListPaneProc, which then moves the focus on, or its owner's
+// end): the completion's procedures back, the results and the toolbar button released.
 void OnDestroy(FindWindow* w) {
     AttachCompletion(w, false);
-    bool wasSource = DisplayedSourcePane() == kSearchPane;
     PaneRecord& pane = Pane(kSearchPane);
-    bool wasActive = Shell.activePane == &pane;
+    if (Shell.activePane == &pane) Shell.activePane = nullptr;
     pane = PaneRecord();
+    pane.slot = kSearchPane;
     ClearSearchResults();
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_CHECKBUTTON, IDM_SEARCH, FALSE);
-    if (wasActive) Shell.activePane = nullptr;
-    if (Model.movieCount == 0) return;
-    if (wasSource && SearchWindowCalls.displayMainSelection) SearchWindowCalls.displayMainSelection();
-    if (wasActive) FocusActivePane();
 }
 
 INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog(dialog, reinterpret_cast<FindWindow*>(lParam));
     FindWindow* w = Window(dialog);
     if (!w) return FALSE;
+    // Esc while the name completion list is shown closes only the list
+    if (message == WM_COMMAND && w->completion && SearchWindowCalls.completion.command &&
+        SearchWindowCalls.completion.command(w->completion, LOWORD(wParam), HIWORD(wParam)))
+        return TRUE;
+    PaneRecord* pane = &Pane(kSearchPane);
+    int reply = pane->window == dialog ? ListPaneProc(pane, message, wParam, lParam) : kReplyNotHandled;
+    if (reply < kReplySearchSelection) return reply;
+    switch (reply) {
+    case kReplySearchSelection:
+        PersonPicked(w, HIWORD(wParam) == LBN_DBLCLK);
+        return TRUE;
+    case kReplyListColours:
+        return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
+    case kReplyHandled:
+        return TRUE;
+    }
     switch (message) {
     case WM_COMMAND:
         OnCommand(w, LOWORD(wParam), HIWORD(wParam));
@@ -518,39 +503,6 @@ INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             ChooseSearchSubItem(&w->state, w->state.subIndex);
             BuildSubItemMenu(w);
         }
-        return FALSE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) {
-            Shell.activePane = &Pane(kSearchPane);
-            if (LOWORD(wParam) == WA_ACTIVE && Pane(kSearchPane).selected != kNull)
-                PostMessageA(dialog, WM_COMMAND, IDC_FIND_FOCUS_LIST, 0);
-        }
-        return FALSE;
-    case WM_MOVE: {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        if (r.left >= 0 && r.top >= 0) {
-            // the size goes with the place: a saved place is taken back only with its size
-            ProfileEnv.searchWindow = {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                                       static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
-        }
-        return FALSE;
-    }
-    case WM_VKEYTOITEM:
-        if (reinterpret_cast<HWND>(lParam) == w->results && ResultsAreMovies(SearchResults.flags)) {
-            int key = LOWORD(wParam);
-            int row = HIWORD(wParam);
-            int count = static_cast<int>(Pane(kSearchPane).count);
-            if (key == VK_DELETE && Pane(kSearchPane).selected != kNull) {
-                PostMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
-            } else if ((key == VK_UP && row > 0) || (key == VK_DOWN && row + 1 < count)) {
-                StatusWord |= kStatusNoHistory;
-            }
-        }
-        return -1;  // the list box's own handling follows
-    case WM_CTLCOLORLISTBOX:
-        if (reinterpret_cast<HWND>(lParam) == w->results)
-            return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
         return FALSE;
     case kRefreshMessage:
         ShowResults(w);
@@ -609,6 +561,13 @@ bool SelectSearchResult(Handle movie) {
         return true;
     }
     return false;
+}
+
+void SearchWindowGenreFilterChanged() {
+    FindWindow* w = OpenWindow();
+    if (!w) return;
+    EnableCommand(w, IDM_FIND_GENRE, ViewOfSearchWindow(w->state, GenreFilter != 0).genreEnabled, true);
+    DrawMenuBar(w->dialog);
 }
 
 }  // namespace kv

@@ -31,10 +31,6 @@ struct SearchCompletionCalls {
 };
 
 struct SearchWindowHooks {
-    // A movie selected in the results shown in the main window's panes.
-    void (*displayMovie)(Handle movie, int sourcePane) = nullptr;
-    // The main list's selected movie shown again (the search window no longer supplies one).
-    void (*displayMainSelection)() = nullptr;
     // The person's personal information shown (a selection with Shift held).
     void (*showPersonalInfo)(Handle person) = nullptr;
     // The staff movie list for the person with the staff-type filter: refilled when it is
@@ -51,5 +47,8 @@ extern SearchWindowHooks SearchWindowCalls;
 uint32_t SearchWindowTargetFlags();
 void SearchWindowAgain();
 bool SelectSearchResult(Handle movie);
+// The title index's genre filter was set or cleared: 現在のジャンルで検索 is offered only
+// while one is in force.
+void SearchWindowGenreFilterChanged();
 
 }  // namespace kv

@@ -230,6 +230,7 @@ INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LP
     PaneRecord* pane = &ListPane();
     if (message == WM_INITDIALOG) {
         OnInit(dialog);
+        ListPaneProc(pane, message, wParam, lParam);
         return FALSE;  // the focus stays where it was
     }
     if (pane->window != dialog) return FALSE;

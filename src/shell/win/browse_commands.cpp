@@ -112,11 +112,6 @@ bool StaffMoviesShown(Handle* person, int* staffType) {
     return true;
 }
 
-void RedisplayMainSelection() {
-    if (!(StatusWord & kStatusPersonIndex) && TitleRecord.selected != kNull)
-        DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
-}
-
 }  // namespace
 
 void EndMultiLevelIndex() {
@@ -173,8 +168,6 @@ void OnPersonalInfo(HWND, WPARAM, LPARAM) {
 void ShowPersonalInfoOf(Handle person) { ShowPersonalInfo(person, false); }
 
 void InstallBrowseWindowHooks() {
-    BrowseWindowHooks.displayMovie = DisplaySelectedMovie;
-    BrowseWindowHooks.redisplayMainSelection = RedisplayMainSelection;
     BrowseWindowHooks.refillStaffMovies = RefillStaffMovies;
     BrowseWindowHooks.staffMoviesShown = StaffMoviesShown;
 }

@@ -161,6 +161,11 @@ void PanesFollowReplacedMovie(Handle old, Handle now) {
     StaffMoviesMovieReplaced(old, now);
 }
 
+void ShowMainSelectionAgain() {
+    if (!(StatusWord & kStatusPersonIndex) && TitleRecord.selected != kNull)
+        DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+}
+
 void ListWindowClosed(int pane) {
     if (StatusWord & kStatusMemoChanged) {
         if (HWND memo = Pane(kMemoPane).window) SetFocus(memo);
@@ -169,8 +174,7 @@ void ListWindowClosed(int pane) {
     int source = DisplayedSourcePane();
     PaneRecord& list = Pane(kTitleListPane);
     if (source == pane || source < 0 || source >= kPaneCount || !Shell.panes[source].window) {
-        if (source == pane && TitleRecord.selected != kNull && !(StatusWord & kStatusPersonIndex))
-            DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+        if (source == pane) ShowMainSelectionAgain();
         Shell.activePane = &list;
         if (list.window) SetFocus(list.window);
         return;

@@ -36,6 +36,12 @@ void ShowMovieAgain(Handle movie) {
     int source = DisplayedSourcePane();
     DisplaySelectedMovie(movie, source >= 0 ? source : kTitleListPane);
 }
+// The genre filter was set or cleared: the index caption and the search window's genre option
+// follow.
+void GenreFilterChanged() {
+    UpdateIndexCaption();
+    SearchWindowGenreFilterChanged();
+}
 // A closed tool window gives the focus back to the memo while it is being edited, else to the
 // title index.
 void FocusMainPanes() {
@@ -72,20 +78,20 @@ void InstallProgramHooks() {
     MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
     MovieWindow.startMemoEdit = StartNewMovieMemo;
     GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
-    GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
+    GenreTreeWindow.updateIndexCaption = GenreFilterChanged;
     GenreTreeWindow.layOutMovie = RelayoutMovie;
     GenreTreeWindow.showMovie = ShowMovieAgain;
     GenreTreeWindow.focusPanes = FocusMainPanes;
-    SearchWindowCalls.displayMovie = DisplaySelectedMovie;
-    SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
     SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
     SearchWindowCalls.staffMovies = StaffMoviesOf;
     SearchWindowCalls.completion = SearchCompletion();
 
     ListWindow.displayMovie = DisplaySelectedMovie;
+    ListWindow.showMainSelection = ShowMainSelectionAgain;
     ListWindow.showPersonalInfo = ShowPersonalInfoOf;
     ListWindow.afterClose = ListWindowClosed;
     ListWindow.editMenu = ShowListWindowMenu;
+    ListWindow.offerDrag = OfferToGenreTreeDrag;
 
     PersonEditNotify.personReplaced = StaffMoviesPersonReplaced;
     PersonEditNotify.movieReplaced = PanesFollowReplacedMovie;

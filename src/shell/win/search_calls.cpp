@@ -49,10 +49,6 @@ void TextChanged(void* popup, const char* text) { CompletionPopupTextChanged(&Of
 
 }  // namespace
 
-void DisplayTitleListSelection() {
-    if (TitleRecord.selected != kNull) DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
-}
-
 void StaffMoviesOf(Handle person, int filter, bool open) {
     if (open) {
         OpenStaffMovieList(person, filter);

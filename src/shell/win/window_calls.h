@@ -35,6 +35,9 @@ void FollowSelectedPerson(Handle person);
 void StaffNamePressed(Handle person, bool doubleClick);
 // The staff pane's menu command 40026: the staff information of the person under the mouse.
 void EditStaffInfoOfPerson(Handle person);
+// The title index's selected movie shown again (a list window no longer supplies the
+// display); nothing while the index shows persons.
+void ShowMainSelectionAgain();
 // A movie was deleted: an open staff movie list and calendar show what is left.
 void ToolWindowsAfterDelete();
 // A person's personal information shown (with Shift on a name, and the staff movie list's
@@ -58,8 +61,6 @@ void ShowStoredMovieInIndex(const StoredMovie& plan);
 void StartNewMovieMemo(bool placeholder);
 
 // --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
-// The title index's selected movie shown again.
-void DisplayTitleListSelection();
 // The staff movie list for the person and staff-type filter: refilled when open, and opened
 // when not with `open`.
 void StaffMoviesOf(Handle person, int filter, bool open);
