@@ -17,6 +17,7 @@
 #include "browse/search_window.h"
 #include "browse/title_index.h"
 #include "browse/win/search_window.h"
+#include "browse/win/staff_movies_window.h"
 #include "edit/resource_ids.h"
 #include "shell/win/window_calls.h"
 #include "gui/harness.h"
@@ -195,21 +196,8 @@ TEST_F(SearchWindowTest, MovieResultsTakeDeleteTheContextMenuAndEnterAsAListWind
     }
 }
 
-// What a person result asks of the staff movie list and the personal information.
-struct PersonCall {
-    kv::Handle person;
-    int filter;  // -1: the personal information
-    bool open;
-    bool operator==(const PersonCall& o) const { return person == o.person && filter == o.filter && open == o.open; }
-};
-std::vector<PersonCall> g_personCalls;
-void RecordStaffMovies(kv::Handle person, int filter, bool open) { g_personCalls.push_back({person, filter, open}); }
-void RecordPersonalInfo(kv::Handle person) { g_personCalls.push_back({person, -1, false}); }
-
+// A person result drives the real staff movie list and personal information.
 TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffType) {
-    g_personCalls.clear();
-    kv::SearchWindowCalls.staffMovies = RecordStaffMovies;
-    kv::SearchWindowCalls.showPersonalInfo = RecordPersonalInfo;
     kv::SubItem types[kv::kMaxSubItems];
     ASSERT_GT(kv::BuildSubItems(kv::kTargetPersonName, types, kv::kMaxSubItems), 1);
     Command(IDM_FIND_TARGET_FIRST + kv::kTargetPersonName);
@@ -219,26 +207,40 @@ TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffT
     ASSERT_FALSE(Results().empty());
     kv::Handle first = kv::SearchResults.items[0].node;
     int filter = types[1].code;
-    // the search selects the first and refreshes an open list; a click does too, a double
-    // click opens it, and with Shift the personal information is shown instead
+    // a click leaves a closed list closed; a double click opens it for the person and type
     ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+    DrainMessages();
+    EXPECT_FALSE(kv::StaffMovieListOpen());
     ASSERT_TRUE(DoubleClickItem(find, IDC_FIND_RESULTS, 0));
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = 0x80;
-    SetKeyboardState(keys);
-    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-    EXPECT_EQ(g_personCalls, (std::vector<PersonCall>{{first, filter, false}, {first, filter, false},
-                                                      {first, filter, false}, {first, filter, true},
-                                                      {first, -1, false}}));
-    // 全人名 and 個人情報 list every staff type's films
-    g_personCalls.clear();
+    DrainMessages();
+    ASSERT_TRUE(kv::StaffMovieListOpen());
+    EXPECT_EQ(kv::StaffList.person, first);
+    EXPECT_EQ(kv::StaffList.filter, filter);
+    HWND staffList = kv::Pane(kv::kStaffMoviesPane).window;
+    // with Shift, the personal information instead
+    std::string shownFor;
+    {
+        ModalScript script;
+        script.Ignore([&](HWND w) { return w == find || w == staffList; }).Then([&](HWND popup) {
+            shownFor = WindowText(popup);
+            PostMessageA(popup, WM_COMMAND, IDCANCEL, 0);
+        });
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(shownFor, kv::PersonName(kv::At<kv::PersonNode>(first)));
+    // 全人名 lists every staff type's films in the open list
     Command(IDM_FIND_SUBITEM_FIRST + 0);
     Search("明");
-    ASSERT_FALSE(g_personCalls.empty());
-    EXPECT_EQ(g_personCalls.back().filter, kv::kAllTypes);
+    EXPECT_EQ(kv::StaffList.person, kv::SearchResults.items[0].node);
+    EXPECT_EQ(kv::StaffList.filter, kv::kAllTypes);
 }
 
 TEST_F(SearchWindowTest, TheWindowOpensAgainWhereItWasMoved) {

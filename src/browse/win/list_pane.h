@@ -28,6 +28,21 @@ enum PaneReply : int {
     kReplyNotHandled = 13,       // the caller handles the message
 };
 
+// The name completion of the search word while 共演共作 is the target, as an opaque popup.
+using SearchPersonChosen = void (*)(HWND dialog, Handle person);
+struct SearchCompletionCalls {
+    // Subclasses the word box and the completion list of the dialog; null when it cannot.
+    void* (*attach)(HWND dialog, SearchPersonChosen chosen) = nullptr;
+    // Gives them their procedures back and frees the popup.
+    void (*detach)(void* popup) = nullptr;
+    // The dialog's commands go here first: true when the popup consumed the command.
+    bool (*command)(void* popup, int command, int notify) = nullptr;
+    // The user changed the word box's text.
+    void (*textChanged)(void* popup, const char* text) = nullptr;
+};
+
+// What the browsing tools' windows ask of the windows above them: one record, filled by the
+// shell's InstallProgramHooks.
 struct ListWindowHooks {
     // The movie a list window selected is displayed (`DisplayMovie`, with the pane as its
     // source); nothing while the memo is being edited.
@@ -35,8 +50,6 @@ struct ListWindowHooks {
     // The main list's selected movie shown again: the list window that supplied the display
     // no longer does (the calendar's month changed, the search results went or hold persons).
     void (*showMainSelection)() = nullptr;
-    // A person's personal information is shown.
-    void (*showPersonalInfo)(Handle person) = nullptr;
     // A list window has closed: the focus moves on (the memo, the pane whose entry is
     // displayed, or the main list with its movie displayed again).
     void (*afterClose)(int pane) = nullptr;
@@ -46,6 +59,8 @@ struct ListWindowHooks {
     // Every message of a list that lists movies is offered to the genre tree's drag first
     // (`OfferToGenreTreeDrag`); true when it took the message, whose result is then *result.
     bool (*offerDrag)(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = nullptr;
+    // The search window's name completion for 共演共作.
+    SearchCompletionCalls completion;
 };
 extern ListWindowHooks ListWindow;
 

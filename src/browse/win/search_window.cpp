@@ -21,15 +21,15 @@
 #include "browse/search_window.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
+#include "browse/win/browse_windows.h"
 #include "browse/win/list_pane.h"
+#include "browse/win/staff_movies_window.h"
 #include "resources/resource.h"
 #include "store/changes.h"
 #include "store/model.h"
 #include "store/status.h"
 
 namespace kv {
-
-SearchWindowHooks SearchWindowCalls;
 
 namespace {
 
@@ -182,9 +182,11 @@ int StaffFilter(const FindWindow* w) {
 void PersonSelected(FindWindow* w, Handle person, bool doubleClick) {
     if (person == kNull) return;
     if (!doubleClick && ShiftHeld()) {
-        if (SearchWindowCalls.showPersonalInfo) SearchWindowCalls.showPersonalInfo(person);
-    } else if (SearchWindowCalls.staffMovies) {
-        SearchWindowCalls.staffMovies(person, StaffFilter(w), doubleClick);
+        ShowPersonalInfo(person, false);
+    } else if (doubleClick) {
+        OpenStaffMovieList(person, StaffFilter(w));
+    } else {
+        RefreshStaffMovieList(person, StaffFilter(w));
     }
 }
 
@@ -237,7 +239,7 @@ void OnPersonChosen(HWND dialog, Handle person) {
 }
 
 void AttachCompletion(FindWindow* w, bool attach) {
-    const SearchCompletionCalls& c = SearchWindowCalls.completion;
+    const SearchCompletionCalls& c = ListWindow.completion;
     if (attach && !w->completion && c.attach) w->completion = c.attach(w->dialog, OnPersonChosen);
     if (!attach && w->completion) {
         if (c.detach) c.detach(w->completion);
@@ -264,7 +266,7 @@ void AddSearcherFromWord(FindWindow* w) {
         SendMessageA(w->searchers, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PersonName(At<PersonNode>(person))));
     w->state.chosen = kNull;
     SetWordText(w, "");
-    if (w->completion && SearchWindowCalls.completion.textChanged) SearchWindowCalls.completion.textChanged(w->completion, "");
+    if (w->completion && ListWindow.completion.textChanged) ListWindow.completion.textChanged(w->completion, "");
     EnableWindow(GetDlgItem(w->dialog, IDC_FIND_ADD_SEARCHER), FALSE);
     SetFocus(w->word);
 }
@@ -281,7 +283,7 @@ void SearcherPicked(FindWindow* w) {
     int row = static_cast<int>(SendMessageA(w->searchers, LB_GETCURSEL, 0, 0));
     if (row < 0 || row >= w->state.searchers.count) return;
     EnableWindow(GetDlgItem(w->dialog, IDC_FIND_REMOVE_SEARCHER), TRUE);
-    if (SearchWindowCalls.staffMovies) SearchWindowCalls.staffMovies(w->state.searchers.entries[row].person, StaffFilter(w), false);
+    RefreshStaffMovieList(w->state.searchers.entries[row].person, StaffFilter(w));
 }
 
 // --- commands ------------------------------------------------------------------------------------
@@ -356,8 +358,8 @@ void OnCommand(FindWindow* w, int id, int notify) {
                         w->state.chosen = kNull;
                         EnableWindow(GetDlgItem(w->dialog, IDC_FIND_ADD_SEARCHER), FALSE);
                     }
-                    if (w->completion && SearchWindowCalls.completion.textChanged)
-                        SearchWindowCalls.completion.textChanged(w->completion, text);
+                    if (w->completion && ListWindow.completion.textChanged)
+                        ListWindow.completion.textChanged(w->completion, text);
                 }
                 if (SearchWordTyped(&w->state, text))
                     PostMessageA(w->dialog, WM_COMMAND, IDM_FIND_TARGET_FIRST + kTargetViewingDate, 0);
@@ -468,8 +470,8 @@ INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     FindWindow* w = Window(dialog);
     if (!w) return FALSE;
     // Esc while the name completion list is shown closes only the list
-    if (message == WM_COMMAND && w->completion && SearchWindowCalls.completion.command &&
-        SearchWindowCalls.completion.command(w->completion, LOWORD(wParam), HIWORD(wParam)))
+    if (message == WM_COMMAND && w->completion && ListWindow.completion.command &&
+        ListWindow.completion.command(w->completion, LOWORD(wParam), HIWORD(wParam)))
         return TRUE;
     PaneRecord* pane = &Pane(kSearchPane);
     int reply = pane->window == dialog ? ListPaneProc(pane, message, wParam, lParam) : kReplyNotHandled;

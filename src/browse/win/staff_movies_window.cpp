@@ -8,6 +8,7 @@
 #include "base/win/saved_windows.h"
 #include "base/win/shell_state.h"
 #include "browse/staff_movie_list.h"
+#include "browse/win/browse_windows.h"
 #include "browse/win/list_pane.h"
 #include "browse/win/movie_rows.h"
 #include "store/format.h"
@@ -148,7 +149,7 @@ void OnCommand(HWND window, int id) {
         Fill(StaffList.person, StaffList.filter);
         break;
     case kStaffListPersonalInfo:
-        if (StaffList.person != kNull && ListWindow.showPersonalInfo) ListWindow.showPersonalInfo(StaffList.person);
+        if (StaffList.person != kNull) ShowPersonalInfo(StaffList.person, false);
         break;
     case kStaffListNothing:
         break;
@@ -184,6 +185,20 @@ void OpenStaffMovieList(Handle person, int filter) {
 void RefreshStaffMovieList(Handle person, int filter) {
     if (!ListPane().window) return;
     Fill(person, filter);
+}
+
+void RefillStaffMovieListWith(Handle person, int filter, bool includeAliases) {
+    HWND window = ListPane().window;
+    if (!window) return;
+    SetIncludeAliases(GetMenu(window), includeAliases);
+    Fill(person, filter);
+}
+
+bool StaffMovieListShown(Handle* person, int* filter) {
+    if (!ListPane().window || StaffList.person == kNull) return false;
+    *person = StaffList.person;
+    *filter = StaffList.filter;
+    return true;
 }
 
 bool StaffMovieListOpen() { return ListPane().window != nullptr; }

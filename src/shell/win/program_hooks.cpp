@@ -75,20 +75,17 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
-    MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
-    MovieWindow.startMemoEdit = StartNewMovieMemo;
-    GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
-    GenreTreeWindow.updateIndexCaption = GenreFilterChanged;
-    GenreTreeWindow.layOutMovie = RelayoutMovie;
-    GenreTreeWindow.showMovie = ShowMovieAgain;
-    GenreTreeWindow.focusPanes = FocusMainPanes;
-    SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
-    SearchWindowCalls.staffMovies = StaffMoviesOf;
-    SearchWindowCalls.completion = SearchCompletion();
+    EditWindow.showStoredMovie = ShowStoredMovieInIndex;
+    EditWindow.startMemoEdit = StartNewMovieMemo;
+    EditWindow.refillTitleIndex = RefillTitleIndex;
+    EditWindow.updateIndexCaption = GenreFilterChanged;
+    EditWindow.layOutMovie = RelayoutMovie;
+    EditWindow.showMovie = ShowMovieAgain;
+    EditWindow.focusPanes = FocusMainPanes;
 
     ListWindow.displayMovie = DisplaySelectedMovie;
     ListWindow.showMainSelection = ShowMainSelectionAgain;
-    ListWindow.showPersonalInfo = ShowPersonalInfoOf;
+    ListWindow.completion = SearchCompletion();
     ListWindow.afterClose = ListWindowClosed;
     ListWindow.editMenu = ShowListWindowMenu;
     ListWindow.offerDrag = OfferToGenreTreeDrag;
@@ -100,19 +97,15 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
-    // the browsing tools' windows reach the main window through these
-    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
     SetUser(nullptr);
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
-    MovieWindow = MovieWindowHooks();
+    EditWindow = EditWindowHooks();
     ListWindow = ListWindowHooks();
     PersonEditNotify = PersonEditNotifications();
-    GenreTreeWindow = GenreTreeWindowHooks();
-    SearchWindowCalls = SearchWindowHooks();
 }
 
 }  // namespace kv

@@ -49,14 +49,6 @@ void TextChanged(void* popup, const char* text) { CompletionPopupTextChanged(&Of
 
 }  // namespace
 
-void StaffMoviesOf(Handle person, int filter, bool open) {
-    if (open) {
-        OpenStaffMovieList(person, filter);
-    } else {
-        RefreshStaffMovieList(person, filter);
-    }
-}
-
 uint32_t SearchTargetFlags() { return SearchWindowTargetFlags(); }
 
 void SearchAgain() { SearchWindowAgain(); }

@@ -52,17 +52,12 @@ bool SelectMovieInToolWindow(int pane, Handle movie);
 uint32_t SearchTargetFlags();
 void SearchAgain();
 
-// --- MovieWindow (edit/win/movie_handlers.h) ---
+// --- EditWindow (edit/win/edit_window_hooks.h) ---
 // A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
 // a genre filter that would hide it is cleared first, and a shown person index keeps its
 // selection among the persons the movie may have added.
 void ShowStoredMovieInIndex(const StoredMovie& plan);
 // Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
-
-// --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
-// The staff movie list for the person and staff-type filter: refilled when open, and opened
-// when not with `open`.
-void StaffMoviesOf(Handle person, int filter, bool open);
 
 }  // namespace kv
