@@ -9,6 +9,10 @@
 #include "base/profile.h"
 #include "base/win/drawing.h"
 #include "base/win/shell_state.h"
+#include "browse/history.h"
+#include "browse/search_window.h"
+#include "browse/staff_movie_list.h"
+#include "browse/title_index.h"
 #include "resources/resource.h"
 #include "shell/command_line.h"
 #include "shell/main_layout.h"
@@ -23,6 +27,7 @@
 #include "store/arena.h"
 #include "store/commands.h"
 #include "store/model.h"
+#include "store/status.h"
 
 namespace kv {
 
@@ -128,6 +133,21 @@ void ShutDownProgram() {
     FreeItemArray();
     ArenaRelease();
     Model = CatalogueModel();  // nothing names the released blocks any more
+    ResetProgramState();
+}
+
+void ResetProgramState() {
+    RemoveProgramHooks();
+    Shell = ShellState();
+    StatusWord = 0;
+    ModalDepth = 0;
+    ClearHistory();
+    TitleRecord = IndexRecord();
+    PersonRecord = IndexRecord();
+    GenreFilter = 0;
+    StaffList = StaffMovieList();
+    LastSearchWord[0] = 0;
+    LastSearchFlags = kInitialSearchFlags;
 }
 
 }  // namespace kv
