@@ -78,6 +78,18 @@ const Texts kMemoFilms = {"千と千尋の神隠し", "ダイヤルMを廻せ!",
 
 TEST_F(SearchWindowTest, AMemoWordListsItsFilmsWithTheCountAndASelectedHitIsShown) {
     EXPECT_EQ(Caption(), "検索：映画メモ");
+    // 対象1 holds the eleven targets, the one in force checked
+    HMENU targets = GetSubMenu(GetMenu(find), 0);
+    Texts items;
+    for (int i = 0; i < GetMenuItemCount(targets); ++i) {
+        char text[64] = {};
+        GetMenuStringA(targets, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.push_back(text);
+        EXPECT_EQ(GetMenuItemID(targets, i), static_cast<UINT>(IDM_FIND_TARGET_FIRST + i));
+    }
+    EXPECT_EQ(items, (Texts{"映画メモ(&M)", "題名(&T)", "補足情報(&A)", "製作国(&C)", "製作年(&Y)", "鑑賞日(&S)",
+                            "スタッフメモ(&R)", "画像ファイル名(&F)", "共演共作(&T)", "人名(&N)", "個人情報(&P)"}));
+    EXPECT_TRUE(GetMenuState(targets, IDM_FIND_TARGET_FIRST, MF_BYCOMMAND) & MF_CHECKED);
     Search("映画");
     EXPECT_EQ(Results(), kMemoFilms);
     EXPECT_EQ(Count(), "6");

@@ -107,6 +107,13 @@ void ShowCaption(FindWindow* w) {
     SetWindowTextA(w->dialog, caption);
 }
 
+// 対象1 from the target table, in target order.
+void BuildTargetMenu(FindWindow* w) {
+    HMENU targets = SubMenu(w, kTargetMenu);
+    while (GetMenuItemCount(targets) > 0) DeleteMenu(targets, 0, MF_BYPOSITION);
+    for (const SearchTarget& t : SearchTargets) AppendMenuA(targets, MF_STRING, t.command, t.menuText);
+}
+
 void BuildSubItemMenu(FindWindow* w) {
     HMENU sub = SubMenu(w, kSubItemMenu);
     while (GetMenuItemCount(sub) > 0) DeleteMenu(sub, 0, MF_BYPOSITION);
@@ -436,6 +443,7 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     pane.slot = kSearchPane;
     pane.flags = kPaneDialog | kPaneNoInputWhileMemo;
     CreateOptionButtons(w);
+    BuildTargetMenu(w);
     RECT r;
     GetWindowRect(dialog, &r);
     w->fullWidth = r.right - r.left;
