@@ -249,14 +249,9 @@ CalendarWindow* PendingWindow = nullptr;
 BOOL InitCalendar(HWND dialog, CalendarWindow* w) {
     PendingWindow = nullptr;
     SetDialogState(dialog, w);
-    PaneRecord& pane = Pane(kCalendarPane);
-    pane.window = dialog;
-    pane.list = GetDlgItem(dialog, IDC_CALEN_LIST);
-    pane.listControl = IDC_CALEN_LIST;
-    pane.slot = kCalendarPane;
-    pane.flags = 7;
-    pane.selected = kNull;
-    pane.savedPosition = &ProfileEnv.calendar;
+    PaneRecord& pane =
+        RegisterToolWindow(dialog, kCalendarPane, IDC_CALEN_LIST, kPaneDialog | kPaneListOfMovies | kPaneNoInputWhileMemo,
+                           sizeof(Handle), &ProfileEnv.calendar);
     ProfileEnv.flags |= kProfileCalendarOpen;
     ListPaneProc(&pane, WM_INITDIALOG, 0, 0);
     Layout(dialog, w);

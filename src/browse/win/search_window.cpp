@@ -434,14 +434,8 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     w->results = GetDlgItem(dialog, IDC_FIND_RESULTS);
     w->searchers = GetDlgItem(dialog, IDC_FIND_SEARCHERS);
     SendMessageA(w->word, EM_LIMITTEXT, kMaxSearchWord, 0);
-    PaneRecord& pane = Pane(kSearchPane);
-    pane.window = dialog;
-    pane.list = w->results;
-    pane.stride = static_cast<int32_t>(sizeof(ResultItem));
-    pane.savedPosition = &ProfileEnv.searchWindow;
-    pane.listControl = IDC_FIND_RESULTS;
-    pane.slot = kSearchPane;
-    pane.flags = kPaneDialog | kPaneNoInputWhileMemo;
+    PaneRecord& pane = RegisterToolWindow(dialog, kSearchPane, IDC_FIND_RESULTS, kPaneDialog | kPaneNoInputWhileMemo,
+                                          static_cast<int32_t>(sizeof(ResultItem)), &ProfileEnv.searchWindow);
     CreateOptionButtons(w);
     BuildTargetMenu(w);
     RECT r;

@@ -116,15 +116,9 @@ void LayOut(HWND window) {
 }
 
 void OnInit(HWND window) {
-    PaneRecord& pane = ListPane();
-    pane.window = window;
-    pane.list = GetDlgItem(window, IDC_MOVLIST_LIST);
+    PaneRecord& pane = RegisterToolWindow(window, kStaffMoviesPane, IDC_MOVLIST_LIST, kPaneDialog, sizeof(Handle),
+                                          &ProfileEnv.staffList);
     pane.items = StaffList.movies;
-    pane.stride = sizeof(Handle);
-    pane.savedPosition = &ProfileEnv.staffList;
-    pane.listControl = IDC_MOVLIST_LIST;
-    pane.slot = kStaffMoviesPane;
-    pane.flags = kPaneDialog;
     ProfileEnv.flags |= kProfileStaffListOpen;
     if (pane.list && AreaColours[kAreaIndexList].font)
         SendMessageA(pane.list, WM_SETFONT, static_cast<WPARAM>(AreaColours[kAreaIndexList].font), FALSE);

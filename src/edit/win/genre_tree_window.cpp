@@ -357,12 +357,8 @@ void FitTree(TreeWindowState* s, HWND window) {
 
 void InitTreeWindow(HWND window, TreeWindowState* s) {
     SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-    PaneRecord& pane = Pane(kGenreTreePane);
-    pane.window = window;
-    pane.slot = kGenreTreePane;
-    pane.listControl = IDC_TREE_TREE;
-    pane.flags = kPaneDialog | kPaneNoInputWhileMemo;
-    pane.savedPosition = &ProfileEnv.genreTree;
+    PaneRecord& pane = RegisterToolWindow(window, kGenreTreePane, IDC_TREE_TREE, kPaneDialog | kPaneNoInputWhileMemo, 0,
+                                          &ProfileEnv.genreTree);
     s->tree = GetDlgItem(window, IDC_TREE_TREE);
     pane.list = s->tree;
     if (!s->tree) return;
