@@ -226,8 +226,8 @@ TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffT
     ASSERT_TRUE(DoubleClickItem(find, IDC_FIND_RESULTS, 0));
     DrainMessages();
     ASSERT_TRUE(kv::StaffMovieListOpen());
-    EXPECT_EQ(kv::StaffList.person, first);
-    EXPECT_EQ(kv::StaffList.filter, filter);
+    EXPECT_EQ(kv::StaffMovieListPerson(), first);
+    EXPECT_EQ(kv::StaffMovieListFilter(), filter);
     HWND staffList = kv::Pane(kv::kStaffMoviesPane).window;
     // with Shift, the personal information instead
     std::string shownFor;
@@ -251,8 +251,8 @@ TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffT
     // 全人名 lists every staff type's films in the open list
     Command(IDM_FIND_SUBITEM_FIRST + 0);
     Search("明");
-    EXPECT_EQ(kv::StaffList.person, kv::SearchResults.items[0].node);
-    EXPECT_EQ(kv::StaffList.filter, kv::kAllTypes);
+    EXPECT_EQ(kv::StaffMovieListPerson(), kv::SearchResults.items[0].node);
+    EXPECT_EQ(kv::StaffMovieListFilter(), kv::kAllTypes);
 }
 
 TEST_F(SearchWindowTest, TheWindowOpensAgainWhereItWasMoved) {

@@ -23,6 +23,10 @@ void RefreshStaffMovieList(Handle person, int filter);
 void RefillStaffMovieListWith(Handle person, int filter, bool includeAliases);
 // The person an open list shows and its filter; false while it is closed or shows no one.
 bool StaffMovieListShown(Handle* person, int* filter);
+// The filter of an open list (kAllTypes while it is closed).
+int StaffMovieListFilter();
+// An open list that lists the movie selects it (without displaying it); false otherwise.
+bool SelectMovieInStaffList(Handle movie);
 // Whether the window exists, and the person it shows (kNull while closed).
 bool StaffMovieListOpen();
 Handle StaffMovieListPerson();

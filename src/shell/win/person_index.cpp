@@ -52,7 +52,7 @@ void EndTypedIndex() {
 void RefreshAfterPersonEdit(const StaffInfoResult& r) {
     if (r.outcome != kStaffInfoStored) return;
     Handle shown = StaffMovieListPerson();
-    int filter = StaffList.filter;
+    int filter = StaffMovieListFilter();
     int slot = PersonRecord.slot;
     uint32_t hint = kHintKeep;
     if (PersonRecord.selected == r.edited && r.person != kNull) {
@@ -129,20 +129,12 @@ void StaffNamePressed(Handle person, bool doubleClick) {
     }
 }
 
-void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffList.filter); }
+void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffMovieListFilter()); }
 
 bool SelectMovieInToolWindow(int pane, Handle movie) {
     if (pane == kSearchPane) return SelectSearchResult(movie);
     if (pane == kCalendarPane) return SelectMovieInCalendar(movie);
-    if (pane != kStaffMoviesPane || !StaffMovieListOpen()) return false;
-    for (int row = 0; row < StaffList.count; ++row) {
-        if (StaffList.movies[row] != movie) continue;
-        SelectStaffListRow(&StaffList, row);
-        Pane(kStaffMoviesPane).selected = movie;
-        if (HWND list = Pane(kStaffMoviesPane).list) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        return true;
-    }
-    return false;
+    return pane == kStaffMoviesPane && SelectMovieInStaffList(movie);
 }
 
 void ShowListWindowMenu(HWND owner, int x, int y) {

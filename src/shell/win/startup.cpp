@@ -11,7 +11,6 @@
 #include "base/win/shell_state.h"
 #include "browse/history.h"
 #include "browse/search_window.h"
-#include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
 #include "resources/resource.h"
 #include "shell/command_line.h"
@@ -145,7 +144,6 @@ void ResetProgramState() {
     TitleRecord = IndexRecord();
     PersonRecord = IndexRecord();
     GenreFilter = 0;
-    StaffList = StaffMovieList();
     LastSearchWord[0] = 0;
     LastSearchFlags = kInitialSearchFlags;
 }

@@ -28,8 +28,7 @@ int RunMessageLoop(HWND mainWindow, HACCEL accelerators);
 void ShutDownProgram();
 // The process-wide state of a run put back as a fresh process has it: no hooks, no windows or
 // panes in `Shell`, the status and modal counts at 0, an empty display history, no index
-// selection or genre filter, the staff movie list's and the search window's remembered
-// choices forgotten. ShutDownProgram ends with it, so that a test can start the program anew.
+// selection or genre filter, the search window's remembered word and target forgotten. ShutDownProgram ends with it, so that a test can start the program anew.
 void ResetProgramState();
 
 // What is released before any end, also before a fatal exit (the user side's ReleaseForExit):
