@@ -68,6 +68,16 @@ int ShowMessage(int code, int value);
 // The number of message boxes and modal dialogs open now (they nest).
 extern int ModalDepth;
 
+// One level of ModalDepth for as long as it lives: around a system dialog (file, print,
+// folder, property sheet) or the program's own modal dialog.
+class ScopedModalLevel {
+public:
+    ScopedModalLevel() { ++ModalDepth; }
+    ~ScopedModalLevel() { --ModalDepth; }
+    ScopedModalLevel(const ScopedModalLevel&) = delete;
+    ScopedModalLevel& operator=(const ScopedModalLevel&) = delete;
+};
+
 // A bare message box captioned with the program file's name, for use before or outside the
 // message machinery. Returns the same results as ShowMessage.
 int ShowPlainMessage(const char* text, uint32_t style);

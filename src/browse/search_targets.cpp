@@ -10,18 +10,48 @@
 
 namespace kv {
 
+namespace {
+
+// Each target's `TargetFlags`: its index and what it is.
+constexpr uint16_t kFlags[kSearchTargetCount] = {
+    0 | kTargetMovies | kTargetReadsRecord | kTargetYearSwitch,  // 映画メモ(&M)
+    1 | kTargetMovies | kTargetReadings | kTargetYearSwitch,  // 題名(&T)
+    2 | kTargetMovies | kTargetReadsRecord | kTargetHasSubItems | kTargetDetailItems,  // 補足情報(&A)
+    3 | kTargetMovies | kTargetReadsRecord | kTargetYearSwitch,  // 製作国(&C)
+    4 | kTargetMovies | kTargetNumeric | kTargetDateWord,  // 製作年(&Y)
+    5 | kTargetMovies | kTargetNumeric | kTargetSetsOrder | kTargetYearSwitch | kTargetDateWord,  // 鑑賞日(&S)
+    6 | kTargetMovies | kTargetReadsRecord | kTargetYearSwitch,  // スタッフメモ(&R)
+    7 | kTargetMovies | kTargetReadsRecord | kTargetYearSwitch,  // 画像ファイル名(&F)
+    8 | kTargetMovies | kTargetHasSubItems | kTargetYearSwitch,  // 共演共作(&T)
+    9 | kTargetReadings | kTargetHasSubItems | kTargetSetsOrder | kTargetYearSwitch,  // 人名(&N)
+    10 | kTargetHasSubItems | kTargetDetailItems | kTargetSetsOrder,  // 個人情報(&P)
+};
+static_assert(kFlags[0] == 0x0850, "the target keeps its flag word");
+static_assert(kFlags[1] == 0x0891, "the target keeps its flag word");
+static_assert(kFlags[2] == 0x0352, "the target keeps its flag word");
+static_assert(kFlags[3] == 0x0853, "the target keeps its flag word");
+static_assert(kFlags[4] == 0x2034, "the target keeps its flag word");
+static_assert(kFlags[5] == 0x2C35, "the target keeps its flag word");
+static_assert(kFlags[6] == 0x0856, "the target keeps its flag word");
+static_assert(kFlags[7] == 0x0857, "the target keeps its flag word");
+static_assert(kFlags[8] == 0x0918, "the target keeps its flag word");
+static_assert(kFlags[9] == 0x0D89, "the target keeps its flag word");
+static_assert(kFlags[10] == 0x070A, "the target keeps its flag word");
+
+}  // namespace
+
 const SearchTarget SearchTargets[kSearchTargetCount] = {
-    {40060, "映画メモ(&M)", 0x0850},
-    {40061, "題名(&T)", 0x0891},
-    {40062, "補足情報(&A)", 0x0352},
-    {40063, "製作国(&C)", 0x0853},
-    {40064, "製作年(&Y)", 0x2034},
-    {40065, "鑑賞日(&S)", 0x2C35},
-    {40066, "スタッフメモ(&R)", 0x0856},
-    {40067, "画像ファイル名(&F)", 0x0857},
-    {40068, "共演共作(&T)", 0x0918},
-    {40069, "人名(&N)", 0x0D89},
-    {40070, "個人情報(&P)", 0x070A},
+    {40060, "映画メモ(&M)", kFlags[0]},
+    {40061, "題名(&T)", kFlags[1]},
+    {40062, "補足情報(&A)", kFlags[2]},
+    {40063, "製作国(&C)", kFlags[3]},
+    {40064, "製作年(&Y)", kFlags[4]},
+    {40065, "鑑賞日(&S)", kFlags[5]},
+    {40066, "スタッフメモ(&R)", kFlags[6]},
+    {40067, "画像ファイル名(&F)", kFlags[7]},
+    {40068, "共演共作(&T)", kFlags[8]},
+    {40069, "人名(&N)", kFlags[9]},
+    {40070, "個人情報(&P)", kFlags[10]},
 };
 
 namespace {

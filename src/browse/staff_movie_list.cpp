@@ -8,8 +8,6 @@
 
 namespace kv {
 
-StaffMovieList StaffList;
-
 namespace {
 
 bool Listed(const StaffMovieList* list, Handle movie) {

@@ -52,8 +52,6 @@ struct StaffMovieList {
     char countText[12] = {};         // static 1048: the number of movies listed
     bool aliasesEnabled = false;     // 40052 is enabled: the person belongs to an alias group
 };
-// The window's list (pane slot 6).
-extern StaffMovieList StaffList;
 
 // Fills the list for person P and filter F: the movies of P (with include aliases, of every
 // name of P's group, the last member first), each once however many roles, up to 512, of type

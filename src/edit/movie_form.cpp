@@ -407,6 +407,8 @@ CheckResult BrowsedImage(MovieDialog* d, const char* path) {
 
 namespace {
 
+MovieCheck Checked() { return MovieCheck{kMovieChecked, Accept()}; }
+
 MovieCheck Refused(int message, int control, int argument = 0) {
     return MovieCheck{kMovieRefused, Refuse(message, control, argument)};
 }
@@ -457,12 +459,15 @@ int CommitGenre(int level, int g, const char* name) {
 
 }  // namespace
 
-MovieCheck CheckMovieForm(MovieDialog* d) {
+namespace {
+
+// The checks of the form, in the order the user meets their messages; each fills its part of
+// `d->build` and answers kMovieChecked to go on.
+
+// Reading and title
+MovieCheck CheckNames(MovieDialog* d) {
     MovieBuild& b = d->build;
     const MovieForm& f = d->form;
-    std::memset(&b, 0, sizeof b);
-
-    // reading and title
     char reading[kReadingRoom];
     Copy(reading, f.reading, sizeof reading);
     TrimFieldText(reading);
@@ -474,8 +479,13 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     b.namesLength = static_cast<uint32_t>(keyLength + 1 + titleLength + 1);
     if (titleLength == 0 || b.namesLength >= 512 || !NameRoundTrips(b.title, false)) return Refused(3, IDC_ADDITEM_TITLE);
     if (TitleTaken(b.key, b.title, d->movie) && ShowMessage(25) != ReplyAccept) return Refused(0, IDC_ADDITEM_TITLE);
+    return Checked();
+}
 
-    // viewing date
+// Viewing date
+MovieCheck CheckViewingDate(MovieDialog* d) {
+    MovieBuild& b = d->build;
+    const MovieForm& f = d->form;
     char date[kDateRoom];
     Copy(date, f.viewingDate, sizeof date);
     if (TrimFieldText(date)) {
@@ -483,8 +493,13 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
         if (v <= 0 || static_cast<uint32_t>(v) > TodayDate()) return Refused(22, IDC_ADDITEM_VIEWING_DATE);
         b.date = static_cast<uint32_t>(v);
     }
+    return Checked();
+}
 
-    // production year and country, one string
+// Production year and country, one string
+MovieCheck CheckYearAndCountry(MovieDialog* d) {
+    MovieBuild& b = d->build;
+    const MovieForm& f = d->form;
     char country[kCountryRoom];
     Copy(b.yearCountry, f.year, sizeof b.yearCountry);
     TrimFieldText(b.yearCountry);
@@ -493,8 +508,13 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     size_t yearLength = std::strlen(b.yearCountry);
     Copy(b.yearCountry + yearLength, country, sizeof b.yearCountry - yearLength);
     if (b.yearCountry[0] && ParseProductionYear(b.yearCountry, true) == 0) return Refused(22, IDC_ADDITEM_YEAR);
+    return Checked();
+}
 
-    // supplementary information, checked and compacted in the work area (the box keeps its text)
+// Supplementary information, checked and compacted in the work area (the box keeps its text)
+MovieCheck CheckSupplement(MovieDialog* d) {
+    MovieBuild& b = d->build;
+    const MovieForm& f = d->form;
     if (f.supplementCut) return Refused(21, IDC_ADDITEM_SUPPLEMENT);
     Copy(b.supplement, f.supplement, sizeof b.supplement);
     TrimFieldText(b.supplement);
@@ -502,8 +522,13 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     if (c.status == kDetailNoMemory) return MovieCheck{kMovieNoMemory, Accept()};
     if (c.status != kDetailAccepted) return MovieCheck{kMovieRefused, c.verdict};
     b.supplementLength = c.length;
+    return Checked();
+}
 
-    // image file name, as typed
+// Image file name, as typed
+MovieCheck CheckImageName(MovieDialog* d) {
+    MovieBuild& b = d->build;
+    const MovieForm& f = d->form;
     const char* image = f.imageName;
     if (image[0] && image[0] != '>') {
         if (IsFullPath(image)) {
@@ -514,26 +539,43 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
         }
         Copy(b.imageName, image, sizeof b.imageName);
     }
+    return Checked();
+}
 
-    // the information part
+// The information part
+MovieCheck CheckInfoPart(MovieDialog* d) {
+    MovieBuild& b = d->build;
     uint32_t info = static_cast<uint32_t>(std::strlen(b.yearCountry)) + 1;
     if (b.supplementLength) info += 1 + static_cast<uint32_t>(b.supplementLength);
     if (b.imageName[0]) info += static_cast<uint32_t>(std::strlen(b.imageName)) + 1;
     if (info > kMaxInfoPart) return Refused(21, IDC_ADDITEM_SUPPLEMENT);
     if (info % 2 == 0) ++info;
     b.infoLength = info;
+    return Checked();
+}
 
-    // staff memos
+// Staff memos
+MovieCheck CheckStaffMemos(MovieDialog* d) {
+    MovieBuild& b = d->build;
     int block = BuildStaffMemoBlock(&d->staff, b.memoBlock);
     if (block < 0) return Refused(27, IDC_ADDITEM_STAFF_TYPE);
     b.memoBlockLength = static_cast<uint32_t>(block);
+    return Checked();
+}
 
-    // the whole record, with the memo of the movie being changed
+// The whole record, with the memo of the movie being changed
+MovieCheck CheckRecordSize(MovieDialog* d) {
+    MovieBuild& b = d->build;
     uint32_t body = kStaffEntrySize * static_cast<uint32_t>(d->staff.count) + b.namesLength + b.infoLength +
                     b.memoBlockLength + (d->movie != kNull ? d->memoLength : 0);
     if (body > kMaxAfterHead) return Refused(24, IDC_ADDITEM_TITLE);
+    return Checked();
+}
 
-    // the genres: names, numbers, genre 2 only with genre 1
+// The genres: names, numbers, genre 2 only with genre 1
+MovieCheck CheckGenres(MovieDialog* d) {
+    MovieBuild& b = d->build;
+    const MovieForm& f = d->form;
     ReadGenre(b.genreName[0], f.genre1);
     ReadGenre(b.genreName[1], f.genre2);
     const int genreControls[2] = {IDC_ADDITEM_GENRE1, IDC_ADDITEM_GENRE2};
@@ -552,11 +594,31 @@ MovieCheck CheckMovieForm(MovieDialog* d) {
     }
     if (!b.genreName[0][0] && b.genreName[1][0]) return Refused(6, IDC_ADDITEM_GENRE2);
     b.genreCode = static_cast<uint8_t>(numbers[0] << 4 | numbers[1]);
+    return Checked();
+}
 
-    // the staff rows' personal information, as the encoder will take it
+// The staff rows' personal information, as the encoder will take it
+MovieCheck CheckStaffRows(MovieDialog* d) {
+    MovieBuild& b = d->build;
     int line = 0;
     if (MeasureStaffRows(&d->staff, b.rowInfoLengths, &line)) return Refused(9, IDC_ADDITEM_STAFF_LIST, line);
-    return MovieCheck{kMovieChecked, Accept()};
+    return Checked();
+}
+
+using FormCheck = MovieCheck (*)(MovieDialog* d);
+constexpr FormCheck kFormChecks[] = {CheckNames,     CheckViewingDate, CheckYearAndCountry, CheckSupplement,
+                                     CheckImageName, CheckInfoPart,    CheckStaffMemos,     CheckRecordSize,
+                                     CheckGenres,    CheckStaffRows};
+
+}  // namespace
+
+MovieCheck CheckMovieForm(MovieDialog* d) {
+    std::memset(&d->build, 0, sizeof d->build);
+    for (FormCheck check : kFormChecks) {
+        MovieCheck c = check(d);
+        if (c.status != kMovieChecked) return c;
+    }
+    return Checked();
 }
 
 uint32_t BuildMovieRecord(MovieDialog* d) {

@@ -262,65 +262,109 @@ struct TypedEntry {
     char memo[kStaffMemoRoom];
 };
 
-}  // namespace
-
-StaffOutcome ApplyStaffFields(MovieDialog* d) {
-    StaffList* list = &d->staff;
+// The typed fields read into `e` with the reading's key; false with the refusal in *o when a
+// field is empty or too long or the reading makes no key.
+bool ReadTypedEntry(const MovieDialog* d, TypedEntry* out, int* keyLength, StaffOutcome* o) {
     const StaffFields& f = d->form.staff;
-    TypedEntry e;
+    TypedEntry& e = *out;
     char reading[kStaffReadingRoom];
     ReadField(reading, f.reading, sizeof reading);
     ReadField(e.name, f.name, sizeof e.name);
     ReadField(e.type, f.type, sizeof e.type);
     ReadField(e.info, f.info, sizeof e.info);
     ReadField(e.memo, f.memo, sizeof e.memo);
-    if (!reading[0]) return Message(11, IDC_ADDITEM_STAFF_READING);
-    if (!e.name[0]) return Message(11, IDC_ADDITEM_STAFF_NAME);
-    if (!e.type[0]) return Message(11, IDC_ADDITEM_STAFF_TYPE);
+    auto refuse = [o](int message, int control) {
+        *o = Message(message, control);
+        return false;
+    };
+    if (!reading[0]) return refuse(11, IDC_ADDITEM_STAFF_READING);
+    if (!e.name[0]) return refuse(11, IDC_ADDITEM_STAFF_NAME);
+    if (!e.type[0]) return refuse(11, IDC_ADDITEM_STAFF_TYPE);
     const struct {
         const char* text;
         int control;
     } lengths[] = {{reading, IDC_ADDITEM_STAFF_READING}, {e.name, IDC_ADDITEM_STAFF_NAME},
                    {e.type, IDC_ADDITEM_STAFF_TYPE}, {e.info, IDC_ADDITEM_PERSONAL_INFO},
                    {e.memo, IDC_ADDITEM_STAFF_MEMO}};
-    if (f.infoCut) return Message(15, IDC_ADDITEM_PERSONAL_INFO);
+    if (f.infoCut) return refuse(15, IDC_ADDITEM_PERSONAL_INFO);
     for (const auto& l : lengths) {
-        if (std::strlen(l.text) > static_cast<size_t>(kStaffFieldLimit)) return Message(15, l.control);
+        if (std::strlen(l.text) > static_cast<size_t>(kStaffFieldLimit)) return refuse(15, l.control);
     }
-    int keyLength = NormalizeReading(e.key, reading, 259, kKeepLatinNames);
-    if (keyLength <= 0) return Message(4, IDC_ADDITEM_STAFF_READING);
-    if (keyLength > 254) return Message(5, IDC_ADDITEM_STAFF_READING);
+    *keyLength = NormalizeReading(e.key, reading, 259, kKeepLatinNames);
+    if (*keyLength <= 0) return refuse(4, IDC_ADDITEM_STAFF_READING);
+    if (*keyLength > 254) return refuse(5, IDC_ADDITEM_STAFF_READING);
     DisplayKey(e.reading, e.key, sizeof e.reading);
     if (std::strlen(e.type) > static_cast<size_t>(kMaxDefinitionName) || !NameRoundTrips(e.type, false))
-        return Message(8, IDC_ADDITEM_STAFF_TYPE);
-    if (!NameRoundTrips(e.name, false)) return Message(11, IDC_ADDITEM_STAFF_NAME);
+        return refuse(8, IDC_ADDITEM_STAFF_TYPE);
+    if (!NameRoundTrips(e.name, false)) return refuse(11, IDC_ADDITEM_STAFF_NAME);
+    return true;
+}
 
-    char names[kStaffReadingRoom + kStaffNameRoom + 2];
-    MakeNames(names, sizeof names, e.key, e.name);
-    Handle target = TargetPerson(names, list->loadedPerson);
+// The personal information the row will carry, checked (and compacted) in `e`: the target
+// person's stored text while the box is switched off. False with the outcome in *o when it is
+// refused, or when the dialog must end (a failed read, no memory).
+bool CheckTypedInfo(const MovieDialog* d, Handle target, int keyLength, TypedEntry* e, StaffOutcome* o) {
+    const StaffList* list = &d->staff;
+    *o = StaffOutcome{};
     if (!d->form.personalInfoEnabled && target != kNull && target != list->loadedPerson) {
         // The box is switched off, so nothing was typed into it: the person keeps what it has.
         char stored[kMaxRecordLength + 1];
         if (At<PersonNode>(target)->infoLength > kMaxRecordLength || ReadPersonInfo(target, stored) < 0) {
-            StaffOutcome o{};
-            o.cancelDialog = true;
-            return o;
+            o->cancelDialog = true;
+            return false;
         }
-        FillDetailBox(DetailFill::kStored, stored, &Model.personItems, e.info, sizeof e.info);
+        FillDetailBox(DetailFill::kStored, stored, &Model.personItems, e->info, sizeof e->info);
     }
-    DetailCheck c = CheckDetailText(e.info, &Model.personItems, IDC_ADDITEM_PERSONAL_INFO);
+    DetailCheck c = CheckDetailText(e->info, &Model.personItems, IDC_ADDITEM_PERSONAL_INFO);
     if (c.status == kDetailNoMemory) {
-        StaffOutcome o{};
-        o.cancelDialog = true;
-        return o;
+        o->cancelDialog = true;
+        return false;
     }
     if (c.status != kDetailAccepted) {
-        StaffOutcome o{};
-        o.verdict = c.verdict;
-        return o;
+        o->verdict = c.verdict;
+        return false;
     }
-    if (keyLength + 1 + static_cast<int>(std::strlen(e.name)) + 1 + c.length > kMaxPersonNames)
-        return Message(15, IDC_ADDITEM_STAFF_NAME);
+    if (keyLength + 1 + static_cast<int>(std::strlen(e->name)) + 1 + c.length > kMaxPersonNames) {
+        *o = Message(15, IDC_ADDITEM_STAFF_NAME);
+        return false;
+    }
+    return true;
+}
+
+// A new row for the entry after the last row of its staff type (a new type is added to the
+// choices), selected.
+void InsertTypedRow(StaffList* list, const TypedEntry& e, Handle target, int typeIndex, bool nameFix) {
+    if (typeIndex == list->typeCount) {
+        StaffTypeChoice& t = list->types[list->typeCount++];
+        Copy(t.name, e.type, sizeof t.name);
+        t.code = -1;
+    }
+    int at = list->count;
+    for (int i = list->count - 1; i >= 0; --i) {
+        if (TypeIndexOf(StaffRowAt(list, i)) == typeIndex) {
+            at = i + 1;
+            break;
+        }
+    }
+    StaffRow* r = InsertRow(list, at);
+    FillRow(r, e.key, e.name, e.type, e.info, e.memo);
+    r->person = target;
+    r->rowByte = static_cast<uint8_t>(typeIndex | (nameFix ? kRowNameFix : 0));
+    list->selected = at;
+}
+
+}  // namespace
+
+StaffOutcome ApplyStaffFields(MovieDialog* d) {
+    StaffList* list = &d->staff;
+    TypedEntry e;
+    int keyLength = 0;
+    StaffOutcome refused;
+    if (!ReadTypedEntry(d, &e, &keyLength, &refused)) return refused;
+    char names[kStaffReadingRoom + kStaffNameRoom + 2];
+    MakeNames(names, sizeof names, e.key, e.name);
+    Handle target = TargetPerson(names, list->loadedPerson);
+    if (!CheckTypedInfo(d, target, keyLength, &e, &refused)) return refused;
 
     int typeIndex = FindStaffType(list, e.type);
     if (typeIndex < 0) {
@@ -399,23 +443,7 @@ StaffOutcome ApplyStaffFields(MovieDialog* d) {
         o.rowsChanged = rowsChanged;
         return o;
     }
-    if (typeIndex == list->typeCount) {
-        StaffTypeChoice& t = list->types[list->typeCount++];
-        Copy(t.name, e.type, sizeof t.name);
-        t.code = -1;
-    }
-    int at = list->count;
-    for (int i = list->count - 1; i >= 0; --i) {
-        if (TypeIndexOf(StaffRowAt(list, i)) == typeIndex) {
-            at = i + 1;
-            break;
-        }
-    }
-    StaffRow* r = InsertRow(list, at);
-    FillRow(r, e.key, e.name, e.type, e.info, e.memo);
-    r->person = target;
-    r->rowByte = static_cast<uint8_t>(typeIndex | (nameFix ? kRowNameFix : 0));
-    list->selected = at;
+    InsertTypedRow(list, e, target, typeIndex, nameFix);
     return Applied(d, true);
 }
 

@@ -8,41 +8,53 @@
 namespace kv {
 
 const MenuStateRow MenuStateTable[] = {
-    {IDM_OPEN, 0x08},
-    {IDM_NEW, 0x08},
-    {IDM_EXPORT_TEXT, 0x18},
-    {IDM_OPTIMISE, 0x08},
-    {IDM_PRINT, 0x18},
-    {IDM_REGISTER_MOVIE, 0x0C},
-    {IDM_MODIFY_MOVIE, 0x3C},
-    {IDM_DELETE_MOVIE, 0x3C},
-    {IDM_UNDO_DELETE, 0x0E},
-    {IDM_EDIT_MEMO, 0x14},
-    {IDM_END_MEMO_EDIT, 0x16},
-    {IDM_EDIT_STAFF_INFO, 0x1E},
-    {IDM_EDIT_STAFF_MEMO, 0x1C},
-    {IDM_SET_ALIASES, 0x1C},
-    {IDM_DELETE_ALIAS, 0x1E},
-    {IDM_RENAME_GENRE, 0x1E},
-    {IDM_EDIT_ITEM_NAMES, 0x1C},
-    {IDM_PERSON_INDEX, 0x10},
-    {IDM_STAFF_MOVIES, 0x10},
-    {IDM_SEARCH, 0x10},
-    {IDM_SWITCH_WINDOW, 0x10},
-    {IDM_ATTACHED_IMAGE, 0x1A},
-    {IDM_GENRE_TREE, 0x12},
-    {IDM_PERSONAL_INFO, 0x12},
-    {IDM_HISTORY_BACK, 0x1A},
-    {IDM_HISTORY_FORWARD, 0x1A},
-    {IDM_MULTI_LEVEL_INDEX, 0x10},
-    {IDM_CALENDAR, 0x10},
-    {IDM_EXPORT_HTML, 0x18},  // added after the others: their places are kept
-    // added to the table's rows: greyed without a catalogue and while the memo is edited
-    {IDM_RESTORE_BACKUP, 0x18},
-    // added after the table of the original commands, whose positions stay
-    {IDM_IMPORT, 0x18},
+    {IDM_OPEN, kMenuNotWhileMemo},
+    {IDM_NEW, kMenuNotWhileMemo},
+    {IDM_EXPORT_TEXT, kMenuNeedsCatalogue | kMenuNotWhileMemo},
+    {IDM_OPTIMISE, kMenuNotWhileMemo},
+    {IDM_PRINT, kMenuNeedsCatalogue | kMenuNotWhileMemo},
+    {IDM_REGISTER_MOVIE, kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_MODIFY_MOVIE, kMenuNotForPerson | kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_DELETE_MOVIE, kMenuNotForPerson | kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_UNDO_DELETE, kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault},
+    {IDM_EDIT_MEMO, kMenuNeedsCatalogue | kMenuInEditPopup},
+    {IDM_END_MEMO_EDIT, kMenuNeedsCatalogue | kMenuInEditPopup | kMenuGreyedByDefault},
+    {IDM_EDIT_STAFF_INFO, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault},
+    {IDM_EDIT_STAFF_MEMO, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_SET_ALIASES, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_DELETE_ALIAS, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault},
+    {IDM_RENAME_GENRE, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault},
+    {IDM_EDIT_ITEM_NAMES, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup},
+    {IDM_PERSON_INDEX, kMenuNeedsCatalogue},
+    {IDM_STAFF_MOVIES, kMenuNeedsCatalogue},
+    {IDM_SEARCH, kMenuNeedsCatalogue},
+    {IDM_SWITCH_WINDOW, kMenuNeedsCatalogue},
+    {IDM_ATTACHED_IMAGE, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuGreyedByDefault},
+    {IDM_GENRE_TREE, kMenuNeedsCatalogue | kMenuGreyedByDefault},
+    {IDM_PERSONAL_INFO, kMenuNeedsCatalogue | kMenuGreyedByDefault},
+    {IDM_HISTORY_BACK, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuGreyedByDefault},
+    {IDM_HISTORY_FORWARD, kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuGreyedByDefault},
+    {IDM_MULTI_LEVEL_INDEX, kMenuNeedsCatalogue},
+    {IDM_CALENDAR, kMenuNeedsCatalogue},
+    // added after the rows of the original commands, whose positions stay
+    {IDM_EXPORT_HTML, kMenuNeedsCatalogue | kMenuNotWhileMemo},
+    {IDM_RESTORE_BACKUP, kMenuNeedsCatalogue | kMenuNotWhileMemo},
+    {IDM_IMPORT, kMenuNeedsCatalogue | kMenuNotWhileMemo},
 };
 static_assert(std::size(MenuStateTable) == kMenuStateRows, "every row is in the table");
+// the flags of the rows as the program has always written them
+static_assert((kMenuNotWhileMemo) == 0x08, "the row flags keep their values");
+static_assert((kMenuNotWhileMemo | kMenuInEditPopup) == 0x0C, "the row flags keep their values");
+static_assert((kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault) == 0x0E, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue) == 0x10, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuGreyedByDefault) == 0x12, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuInEditPopup) == 0x14, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuInEditPopup | kMenuGreyedByDefault) == 0x16, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuNotWhileMemo) == 0x18, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuGreyedByDefault) == 0x1A, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup) == 0x1C, "the row flags keep their values");
+static_assert((kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup | kMenuGreyedByDefault) == 0x1E, "the row flags keep their values");
+static_assert((kMenuNotForPerson | kMenuNeedsCatalogue | kMenuNotWhileMemo | kMenuInEditPopup) == 0x3C, "the row flags keep their values");
 
 namespace {
 

@@ -13,6 +13,8 @@
 namespace kv {
 namespace {
 
+StaffMovieList StaffList;  // the list under test
+
 class StaffListTest : public BrowseTest {
 public:
     void SetUp() override {

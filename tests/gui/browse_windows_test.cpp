@@ -21,6 +21,7 @@
 #include "browse/statistics.h"
 #include "browse/title_index.h"
 #include "browse/win/browse_windows.h"
+#include "browse/win/list_pane.h"
 #include "edit/movie_commands.h"
 #include "edit/resource_ids.h"
 #include "gui/harness.h"
@@ -149,8 +150,8 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     shownMovie = kv::kNull;
     shownFrom = -1;
     static void (*display)(Handle, int);
-    display = kv::BrowseWindowHooks.displayMovie;
-    kv::BrowseWindowHooks.displayMovie = [](Handle movie, int pane) {
+    display = kv::ListWindow.displayMovie;
+    kv::ListWindow.displayMovie = [](Handle movie, int pane) {
         shownMovie = movie;
         shownFrom = pane;
         display(movie, pane);
@@ -319,6 +320,147 @@ TEST_F(BrowseWindowsTest, ARegistrationWhileTheCalendarIsOpenMarksItsDay) {
     EXPECT_FALSE(kv::CalendarDayMarked(Cal(), day));
     EXPECT_TRUE(ItemTexts(Calendar(), IDC_CALEN_LIST).empty());
     EXPECT_EQ(kv::Pane(kv::kCalendarPane).count, 0u);
+}
+
+
+// The window is narrowed around the 168-pixel list: "▲" and "▼" stay whole inside it, right
+// of the month combo's label and no further right than the list.
+TEST_F(BrowseWindowsTest, TheCalendarsStepButtonsLieWholeInsideTheWindow) {
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    RECT client;
+    GetClientRect(Calendar(), &client);
+    auto place = [&](int id) {
+        RECT r;
+        GetWindowRect(GetDlgItem(Calendar(), id), &r);
+        MapWindowPoints(nullptr, Calendar(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    RECT list = place(IDC_CALEN_LIST), label = place(IDC_CALEN_MONTH_LABEL);
+    EXPECT_EQ(list.right - list.left, 168);
+    for (int id : {IDC_CALEN_NEWER, IDC_CALEN_OLDER}) {
+        RECT b = place(id);
+        SCOPED_TRACE(id);
+        EXPECT_LE(b.right, list.right) << "client width " << client.right;
+        EXPECT_LE(b.right, client.right);
+        EXPECT_GE(b.left, label.right);
+        EXPECT_GT(b.right - b.left, 0);
+    }
+}
+
+void CALLBACK CloseContextMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
+
+// The calendar's day list behaves as every list window's: the keys move the selection without
+// history entries, Enter and a double click open the movie for change, Delete offers to delete
+// the selected movie, the context menu works on the entry under it, a changed memo refuses the
+// choice, and activation puts the focus on the list.
+TEST_F(BrowseWindowsTest, TheCalendarsDayListTakesTheKeysAndCommandsOfAListWindow) {
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    // the movies without a viewing date: the last year (0), its month 1, day 1
+    int years = static_cast<int>(SendDlgItemMessageA(Calendar(), IDC_CALEN_YEAR, CB_GETCOUNT, 0, 0));
+    ASSERT_TRUE(PickItem(Calendar(), IDC_CALEN_YEAR, years - 1));
+    ASSERT_EQ(Cal().chosenYear, 0);
+    ClickDay(1);
+    ASSERT_GE(Cal().dayCount, 3) << "the sample has at least three movies without a date";
+    HWND list = GetDlgItem(Calendar(), IDC_CALEN_LIST);
+    ASSERT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), 0);
+    std::vector<Handle> day(Cal().dayMovies, Cal().dayMovies + Cal().dayCount);
+    ASSERT_EQ(kv::DisplayedMovie(), day[0]);
+
+    // Down, Down: the third entry, displayed; neither move is recorded in the history
+    SetFocus(list);
+    kv::DisplayHistoryRing before = kv::DisplayHistory;
+    for (int i = 1; i <= 2; ++i) {
+        SendMessageA(list, WM_KEYDOWN, VK_DOWN, 0);
+        DrainMessages();
+        EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), i);
+        EXPECT_EQ(kv::DisplayedMovie(), day[i]);
+    }
+    EXPECT_EQ(kv::DisplayHistory.newest, before.newest);
+    EXPECT_EQ(kv::DisplayHistory.current, before.current);
+    SendMessageA(list, WM_KEYDOWN, VK_END, 0);
+    DrainMessages();
+    EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), static_cast<int>(day.size()) - 1);
+    EXPECT_EQ(kv::DisplayedMovie(), day.back());
+
+    // a double click, and Enter with the focus on the list, open the movie dialog on it
+    for (bool enter : {false, true}) {
+        SCOPED_TRACE(enter ? "Enter" : "double click");
+        std::string seenTitle;
+        ModalScript script;
+        script.Ignore(IsCalendar).Then([&](HWND dialog) {
+            seenTitle = ControlText(dialog, IDC_ADDITEM_TITLE);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        if (enter) {
+            ASSERT_TRUE(PickItem(Calendar(), IDC_CALEN_LIST, 1));
+            SetFocus(list);
+            SendMessageA(Calendar(), WM_COMMAND, IDOK, 0);
+        } else {
+            ASSERT_TRUE(DoubleClickItem(Calendar(), IDC_CALEN_LIST, 0));
+        }
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(seenTitle, kv::MovieTitle(kv::At<kv::MovieNode>(day[enter ? 1 : 0])));
+    }
+
+    // Delete: the selected movie is displayed and its deletion asked (declined here)
+    ASSERT_TRUE(PickItem(Calendar(), IDC_CALEN_LIST, 2));
+    kv::DisplaySelectedMovie(day[0], kv::kTitleListPane);
+    {
+        Handle shownAtQuestion = kv::kNull;
+        ModalScript script;
+        script.Ignore(IsCalendar).Then([&](HWND box) {
+            shownAtQuestion = kv::DisplayedMovie();
+            PostMessageA(box, WM_COMMAND, IDNO, 0);
+        });
+        SetFocus(list);
+        SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(shownAtQuestion, day[2]);
+        EXPECT_EQ(kv::Model.movieCount, 62u);
+    }
+
+    // the context menu over the second entry selects and displays it
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    POINT at = {item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    SetTimer(nullptr, 0, 300, CloseContextMenu);
+    SendMessageA(Calendar(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    DrainMessages();
+    EXPECT_EQ(SelectedItem(Calendar(), IDC_CALEN_LIST), 1);
+    EXPECT_EQ(kv::DisplayedMovie(), day[1]);
+
+    // a memo with unsaved changes: a choice in the list is refused with message 34
+    kv::StatusWord |= kv::kStatusMemoChanged;
+    {
+        ModalScript script;
+        script.Ignore(IsCalendar).Click(IDOK);
+        PickItem(Calendar(), IDC_CALEN_LIST, 0);
+        DrainMessages();
+        kv::StatusWord &= ~kv::kStatusMemoChanged;
+        EXPECT_EQ(script.seen().size(), 1u);
+        if (!script.seen().empty()) {
+            EXPECT_NE(script.seen()[0].text.find("メモの編集中です"), std::string::npos) << script.seen()[0].text;
+        }
+        EXPECT_EQ(kv::DisplayedMovie(), day[1]);
+    }
+
+    // activated (not by a click) with an entry selected: the list gets the focus
+    // (the dialog itself would give the focus back to the year combo it had last)
+    SetFocus(GetDlgItem(Calendar(), IDC_CALEN_YEAR));
+    SetActiveWindow(main);
+    DrainMessages();
+    SetActiveWindow(Calendar());
+    DrainMessages();
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(kv::Shell.activePane, &kv::Pane(kv::kCalendarPane));
 }
 
 

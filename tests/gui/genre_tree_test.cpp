@@ -12,7 +12,13 @@
 
 #include "base/profile.h"
 #include "base/win/shell_state.h"
+#include "browse/calendar.h"
+#include "browse/resource_ids.h"
+#include "browse/search_engine.h"
+#include "browse/search_targets.h"
+#include "browse/search_window.h"
 #include "browse/title_index.h"
+#include "browse/win/browse_windows.h"
 #include "edit/genre_tree.h"
 #include "edit/resource_ids.h"
 #include "gui/harness.h"
@@ -405,6 +411,97 @@ TEST_F(GenreTreeWindowTest, AMovieDroppedOnAGenreIsFiledThereAndStaysAfterAReloa
     movie = MovieTitled(title.c_str());
     ASSERT_NE(movie, kv::kNull);
     EXPECT_EQ(kv::MovieGenre(kv::At<kv::MovieNode>(movie)), target);
+}
+
+// The tool windows that list movies offer them to the tree as the title index does: the staff
+// movie list, the search results and the calendar's day list.
+TEST_F(GenreTreeWindowTest, AMovieDraggedFromEachToolWindowsListIsFiledUnderTheGenre) {
+    kv::LastSearchFlags = kv::kInitialSearchFlags;
+    kv::LastSearchWord[0] = 0;
+    struct Source {
+        const char* name;
+        kv::PaneSlot pane;
+        int command;
+    };
+    const Source sources[] = {{"staff movie list", kv::kStaffMoviesPane, IDM_STAFF_MOVIES},
+                              {"search window", kv::kSearchPane, IDM_SEARCH},
+                              {"calendar", kv::kCalendarPane, IDM_CALENDAR}};
+    OpenTree();
+    for (const Source& source : sources) {
+        SCOPED_TRACE(source.name);
+        SendMessageA(main, WM_COMMAND, source.command, 0);
+        DrainMessages();
+        HWND window = kv::Pane(source.pane).window;
+        ASSERT_NE(window, nullptr);
+        int control = kv::Pane(source.pane).listControl;
+        if (source.pane == kv::kSearchPane) {
+            SetFocus(GetDlgItem(window, IDC_FIND_WORD));
+            SetControlText(window, IDC_FIND_WORD, "映画");
+            ASSERT_TRUE(PressButton(window, IDOK));
+            DrainMessages();
+        } else if (source.pane == kv::kCalendarPane) {
+            // the movies without a viewing date, listed under year 0, day 1
+            int years = static_cast<int>(SendDlgItemMessageA(window, IDC_CALEN_YEAR, CB_GETCOUNT, 0, 0));
+            ASSERT_TRUE(PickItem(window, IDC_CALEN_YEAR, years - 1));
+            POINT g = kv::CalendarGridOrigin();
+            const kv::CalendarState& cal = *kv::ShownCalendar();
+            int cell = kv::CalendarCellOfDay(cal, 1);
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON,
+                         MAKELPARAM(g.x + (cell % 7) * kv::kCalendarCellSize + 11, g.y + (cell / 7) * kv::kCalendarCellSize + 11));
+            DrainMessages();
+        }
+        HWND list = GetDlgItem(window, control);
+        std::vector<std::string> rows = ItemTexts(window, control);
+        uint8_t target = kv::GenreItemCode(Item("時代劇 ").value);
+        int row = -1;
+        for (size_t i = 0; i < rows.size() && row < 0; ++i) {
+            kv::Handle m = MovieTitled(rows[i].c_str());
+            if (m != kv::kNull && kv::MovieGenre(kv::At<kv::MovieNode>(m)) >> 4 != target >> 4) row = static_cast<int>(i);
+        }
+        ASSERT_GE(row, 0) << "no listed movie outside 時代劇";
+        std::string title = rows[row];
+        // the drop lands only where the tree is seen: over the window that just opened
+        SetWindowPos(Window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        DragRowOnto(list, row, Tree(), Item("時代劇 ").handle);
+        EXPECT_EQ(SelectedItem(window, control), row);
+        kv::Handle movie = MovieTitled(title.c_str());
+        ASSERT_NE(movie, kv::kNull);
+        EXPECT_EQ(kv::MovieGenre(kv::At<kv::MovieNode>(movie)), target) << title;
+        SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        DrainMessages();
+        EXPECT_EQ(kv::Pane(source.pane).window, nullptr);
+    }
+}
+
+// The search window's 現在のジャンルで検索 (40078) is offered while the tree filters the title
+// index, and no longer once the tree drops its filter, by a selection or by closing.
+TEST_F(GenreTreeWindowTest, TheSearchWindowsGenreOptionFollowsTheTreesFilter) {
+    kv::LastSearchFlags = kv::kInitialSearchFlags;
+    kv::LastSearchWord[0] = 0;
+    SendMessageA(main, WM_COMMAND, IDM_SEARCH, 0);
+    DrainMessages();
+    HWND find = kv::Pane(kv::kSearchPane).window;
+    ASSERT_NE(find, nullptr);
+    auto offered = [&] {
+        UINT state = GetMenuState(GetMenu(find), IDM_FIND_GENRE, MF_BYCOMMAND);
+        HWND bar = FindWindowExA(find, nullptr, TOOLBARCLASSNAMEA, nullptr);
+        bool button = bar && SendMessageA(bar, TB_ISBUTTONENABLED, IDM_FIND_GENRE, 0) != 0;
+        bool item = !(state & (MF_GRAYED | MF_DISABLED));
+        EXPECT_EQ(item, button) << "the menu item and the toolbar button disagree";
+        return item;
+    };
+    EXPECT_FALSE(offered());
+    OpenTree();
+    Select("ドラマ ");
+    EXPECT_TRUE(offered());
+    Select("▽");
+    EXPECT_FALSE(offered());
+    Select("時代劇 ");
+    EXPECT_TRUE(offered());
+    SendMessageA(Window(), WM_COMMAND, IDCANCEL, 0);
+    DrainMessages();
+    ASSERT_EQ(Window(), nullptr);
+    EXPECT_FALSE(offered());
 }
 
 }  // namespace

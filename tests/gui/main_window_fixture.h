@@ -49,7 +49,6 @@ protected:
 
     // Starts the program as Kinovar.exe does, with the command line.
     void Start(const std::string& commandLine) {
-        kv::ModalDepth = 0;
         main = kv::StartProgram(GetModuleHandleA(nullptr), commandLine.c_str(), SW_SHOW);
         ASSERT_NE(main, nullptr);
         DrainMessages();
@@ -58,10 +57,7 @@ protected:
     void End() {
         if (IsWindow(main)) SendMessageA(main, WM_CLOSE, 0, 0);  // closes the catalogue too
         DrainMessages();
-        kv::ShutDownProgram();
-        kv::RemoveProgramHooks();
-        kv::Shell = kv::ShellState();  // no pane or window of this test left for the next
-        kv::StatusWord = 0;
+        kv::ShutDownProgram();  // ends with ResetProgramState: nothing of this test for the next
     }
 
     // The program's command line.

@@ -46,11 +46,9 @@ using ProgramHooksTest = MainWindowTest;
 TEST_F(ProgramHooksTest, StartUpLeavesNoHookEmpty) {
     EXPECT_EQ(EmptyEntries(kv::FileHooks), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::StoreNotify), std::vector<size_t>());
-    EXPECT_EQ(EmptyEntries(kv::MovieWindow), std::vector<size_t>());
+    EXPECT_EQ(EmptyEntries(kv::EditWindow), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::ListWindow), std::vector<size_t>());
     EXPECT_EQ(EmptyEntries(kv::PersonEditNotify), std::vector<size_t>());
-    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow), std::vector<size_t>());
-    EXPECT_EQ(EmptyEntries(kv::SearchWindowCalls), std::vector<size_t>());
     EXPECT_EQ(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
     // and the test of emptiness itself sees an empty one
     kv::FileCommandHooks some;
@@ -62,11 +60,9 @@ TEST_F(ProgramHooksTest, RemovedHooksAreAllEmptyAgain) {
     kv::RemoveProgramHooks();
     EXPECT_EQ(EmptyEntries(kv::FileHooks).size(), sizeof(kv::FileHooks) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::StoreNotify).size(), sizeof(kv::StoreNotify) / sizeof(void (*)()));
-    EXPECT_EQ(EmptyEntries(kv::MovieWindow).size(), sizeof(kv::MovieWindow) / sizeof(void (*)()));
+    EXPECT_EQ(EmptyEntries(kv::EditWindow).size(), sizeof(kv::EditWindow) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::ListWindow).size(), sizeof(kv::ListWindow) / sizeof(void (*)()));
     EXPECT_EQ(EmptyEntries(kv::PersonEditNotify).size(), sizeof(kv::PersonEditNotify) / sizeof(void (*)()));
-    EXPECT_EQ(EmptyEntries(kv::GenreTreeWindow).size(), sizeof(kv::GenreTreeWindow) / sizeof(void (*)()));
-    EXPECT_EQ(EmptyEntries(kv::SearchWindowCalls).size(), sizeof(kv::SearchWindowCalls) / sizeof(void (*)()));
     EXPECT_NE(&kv::User(), static_cast<kv::UserPlatform*>(kv::ProgramUserSide()));
 }
 

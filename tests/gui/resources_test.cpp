@@ -89,6 +89,10 @@ TEST_F(MainMenuTest, ItemTextsAreTheProgramsOwn) {
         {IDM_SWITCH_WINDOW, "ウィンドウ切り替え(&W)\tCtrl+W"},
         {IDM_VERSION, "バージョン(&V)"},
         {IDM_EXIT, "終了(&X)\tCtrl+Q"},
+        // keys that are no accelerators are shown too
+        {IDM_MODIFY_MOVIE, "映画情報の変更(&M)\tReturn"},
+        {IDM_END_MEMO_EDIT, "メモの編集中止(&C)\tEsc"},
+        {IDM_MULTI_LEVEL_INDEX, "多段階索引(&M)\t右ｸﾘｯｸ"},
     };
     for (const auto& s : samples) EXPECT_EQ(items[s.first], s.second) << s.first;
 }
@@ -102,7 +106,8 @@ TEST_F(MainMenuTest, AcceleratorsAreCtrlKeysShownOnTheirMenuItems) {
     EXPECT_EQ(n, 11);
     std::set<UINT> shortcutItems;
     for (const auto& item : items) {
-        if (item.second.find('\t') != std::string::npos) shortcutItems.insert(item.first);
+        // "\tReturn", "\tEsc" and "\t右ｸﾘｯｸ" name keys the windows take, not accelerators
+        if (item.second.find("\tCtrl+") != std::string::npos) shortcutItems.insert(item.first);
     }
     std::set<UINT> accelerated;
     for (int i = 0; i < n; ++i) {

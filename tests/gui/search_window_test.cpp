@@ -17,6 +17,9 @@
 #include "browse/search_window.h"
 #include "browse/title_index.h"
 #include "browse/win/search_window.h"
+#include "browse/win/staff_movies_window.h"
+#include "edit/resource_ids.h"
+#include "shell/win/window_calls.h"
 #include "gui/harness.h"
 #include "gui/main_window_fixture.h"
 #include "resources/resource.h"
@@ -75,6 +78,18 @@ const Texts kMemoFilms = {"千と千尋の神隠し", "ダイヤルMを廻せ!",
 
 TEST_F(SearchWindowTest, AMemoWordListsItsFilmsWithTheCountAndASelectedHitIsShown) {
     EXPECT_EQ(Caption(), "検索：映画メモ");
+    // 対象1 holds the eleven targets, the one in force checked
+    HMENU targets = GetSubMenu(GetMenu(find), 0);
+    Texts items;
+    for (int i = 0; i < GetMenuItemCount(targets); ++i) {
+        char text[64] = {};
+        GetMenuStringA(targets, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        items.push_back(text);
+        EXPECT_EQ(GetMenuItemID(targets, i), static_cast<UINT>(IDM_FIND_TARGET_FIRST + i));
+    }
+    EXPECT_EQ(items, (Texts{"映画メモ(&M)", "題名(&T)", "補足情報(&A)", "製作国(&C)", "製作年(&Y)", "鑑賞日(&S)",
+                            "スタッフメモ(&R)", "画像ファイル名(&F)", "共演共作(&T)", "人名(&N)", "個人情報(&P)"}));
+    EXPECT_TRUE(GetMenuState(targets, IDM_FIND_TARGET_FIRST, MF_BYCOMMAND) & MF_CHECKED);
     Search("映画");
     EXPECT_EQ(Results(), kMemoFilms);
     EXPECT_EQ(Count(), "6");
@@ -132,21 +147,69 @@ TEST_F(SearchWindowTest, AReSearchNarrowsTheResultsAndPersonResultsReplaceThem) 
     EXPECT_EQ(Results(), (Texts{"黒澤明", "宝田明", "美輪明宏"}));
 }
 
-// What a person result asks of the staff movie list and the personal information.
-struct PersonCall {
-    kv::Handle person;
-    int filter;  // -1: the personal information
-    bool open;
-    bool operator==(const PersonCall& o) const { return person == o.person && filter == o.filter && open == o.open; }
-};
-std::vector<PersonCall> g_personCalls;
-void RecordStaffMovies(kv::Handle person, int filter, bool open) { g_personCalls.push_back({person, filter, open}); }
-void RecordPersonalInfo(kv::Handle person) { g_personCalls.push_back({person, -1, false}); }
+void CALLBACK CloseContextMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EndMenu();
+}
 
+// The movie results are a list window's: Delete displays the selected movie before asking,
+// the context menu acts on the entry under it, and Enter on the list opens the movie for change.
+TEST_F(SearchWindowTest, MovieResultsTakeDeleteTheContextMenuAndEnterAsAListWindow) {
+    Search("映画");
+    ASSERT_EQ(Results(), kMemoFilms);
+    HWND list = GetDlgItem(find, IDC_FIND_RESULTS);
+    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 3));
+    DrainMessages();
+    // another movie displayed from the main list meanwhile
+    kv::DisplaySelectedMovie(kv::TitleRecord.selected, kv::kTitleListPane);
+    ASSERT_NE(DisplayedTitle(), "HANA-BI");
+    std::string shownAtQuestion;
+    {
+        ModalScript script;
+        script.Ignore([this](HWND w) { return w == find; }).Then([&](HWND box) {
+            shownAtQuestion = DisplayedTitle();
+            PostMessageA(box, WM_COMMAND, IDNO, 0);
+        });
+        SetFocus(list);
+        SendMessageA(list, WM_KEYDOWN, VK_DELETE, 0);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(shownAtQuestion, "HANA-BI");
+    EXPECT_EQ(kv::Model.movieCount, 62u);
+
+    // the context menu over the second entry selects and displays it first
+    RECT item;
+    SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+    POINT at = {item.left + 5, (item.top + item.bottom) / 2};
+    ClientToScreen(list, &at);
+    SetTimer(nullptr, 0, 300, CloseContextMenu);
+    SendMessageA(find, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(list), MAKELPARAM(at.x, at.y));
+    DrainMessages();
+    EXPECT_EQ(SelectedItem(find, IDC_FIND_RESULTS), 1);
+    EXPECT_EQ(DisplayedTitle(), kMemoFilms[1]);
+
+    // Enter with the focus on the list: the movie dialog on the selected entry; the same
+    // through the context menu's 40016
+    for (bool fromMenu : {false, true}) {
+        SCOPED_TRACE(fromMenu ? "40016" : "Enter");
+        std::string seenTitle;
+        ModalScript script;
+        script.Ignore([this](HWND w) { return w == find; }).Then([&](HWND dialog) {
+            seenTitle = ControlText(dialog, IDC_ADDITEM_TITLE);
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetFocus(list);
+        SendMessageA(find, WM_COMMAND, fromMenu ? IDM_MODIFY_MOVIE : IDOK, 0);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+        EXPECT_EQ(seenTitle, kMemoFilms[1]);
+        EXPECT_EQ(Results(), kMemoFilms) << "Enter on the list does not search";
+    }
+}
+
+// A person result drives the real staff movie list and personal information.
 TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffType) {
-    g_personCalls.clear();
-    kv::SearchWindowCalls.staffMovies = RecordStaffMovies;
-    kv::SearchWindowCalls.showPersonalInfo = RecordPersonalInfo;
     kv::SubItem types[kv::kMaxSubItems];
     ASSERT_GT(kv::BuildSubItems(kv::kTargetPersonName, types, kv::kMaxSubItems), 1);
     Command(IDM_FIND_TARGET_FIRST + kv::kTargetPersonName);
@@ -156,26 +219,40 @@ TEST_F(SearchWindowTest, APersonResultDrivesTheStaffMovieListWithTheChosenStaffT
     ASSERT_FALSE(Results().empty());
     kv::Handle first = kv::SearchResults.items[0].node;
     int filter = types[1].code;
-    // the search selects the first and refreshes an open list; a click does too, a double
-    // click opens it, and with Shift the personal information is shown instead
+    // a click leaves a closed list closed; a double click opens it for the person and type
     ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+    DrainMessages();
+    EXPECT_FALSE(kv::StaffMovieListOpen());
     ASSERT_TRUE(DoubleClickItem(find, IDC_FIND_RESULTS, 0));
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = 0x80;
-    SetKeyboardState(keys);
-    ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
-    EXPECT_EQ(g_personCalls, (std::vector<PersonCall>{{first, filter, false}, {first, filter, false},
-                                                      {first, filter, false}, {first, filter, true},
-                                                      {first, -1, false}}));
-    // 全人名 and 個人情報 list every staff type's films
-    g_personCalls.clear();
+    DrainMessages();
+    ASSERT_TRUE(kv::StaffMovieListOpen());
+    EXPECT_EQ(kv::StaffMovieListPerson(), first);
+    EXPECT_EQ(kv::StaffMovieListFilter(), filter);
+    HWND staffList = kv::Pane(kv::kStaffMoviesPane).window;
+    // with Shift, the personal information instead
+    std::string shownFor;
+    {
+        ModalScript script;
+        script.Ignore([&](HWND w) { return w == find || w == staffList; }).Then([&](HWND popup) {
+            shownFor = WindowText(popup);
+            PostMessageA(popup, WM_COMMAND, IDCANCEL, 0);
+        });
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        ASSERT_TRUE(PickItem(find, IDC_FIND_RESULTS, 0));
+        keys[VK_SHIFT] = 0;
+        SetKeyboardState(keys);
+        DrainMessages();
+        EXPECT_TRUE(script.finished());
+    }
+    EXPECT_EQ(shownFor, kv::PersonName(kv::At<kv::PersonNode>(first)));
+    // 全人名 lists every staff type's films in the open list
     Command(IDM_FIND_SUBITEM_FIRST + 0);
     Search("明");
-    ASSERT_FALSE(g_personCalls.empty());
-    EXPECT_EQ(g_personCalls.back().filter, kv::kAllTypes);
+    EXPECT_EQ(kv::StaffMovieListPerson(), kv::SearchResults.items[0].node);
+    EXPECT_EQ(kv::StaffMovieListFilter(), kv::kAllTypes);
 }
 
 TEST_F(SearchWindowTest, TheWindowOpensAgainWhereItWasMoved) {

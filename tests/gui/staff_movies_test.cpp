@@ -221,7 +221,6 @@ TEST_F(StaffMoviesTest, OrdersReverseTypeFilterAndAliasesRefillTheList) {
     EXPECT_EQ(ControlText(ListWindow(), IDC_MOVLIST_TYPE), "脚本");
 
     // the actor's name alone was never a writer; with its aliases it lists the director's scripts
-    kv::StaffList.filter = writer;
     PickPerson(takeshi);  // the index's choice refills with all types
     ListCommand(IDM_MOVLIST_TYPE_FIRST + writer);
     EXPECT_TRUE(Rows().empty());

@@ -66,7 +66,7 @@ HWND ModalOwner() {
 }
 
 INT_PTR RunModalDialog(const char* templateName, DLGPROC procedure, LPARAM parameter) {
-    ++ModalDepth;
+    ScopedModalLevel modal;
     HWND focus = GetFocus();
     HWND active = GetActiveWindow();
     HWND owner = ModalOwner();
@@ -85,7 +85,6 @@ INT_PTR RunModalDialog(const char* templateName, DLGPROC procedure, LPARAM param
     if (main != owner) redisabled = KeepDisabled(main, mainEnabled) || redisabled;
     if (redisabled && active && IsWindow(active)) SetActiveWindow(active);
     if (focus && IsWindow(focus)) SetFocus(focus);
-    --ModalDepth;
     return result;
 }
 

@@ -25,6 +25,12 @@ void PlaceAtSavedRect(HWND window, const SavedRect& saved, const POINT* fallback
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void KeepSavedPlace(HWND window, SavedRect* saved) {
+    if (IsIconic(window)) return;
+    SavedRect now = RectOf(window);
+    if (now.x >= 0 && now.y >= 0) *saved = now;
+}
+
 void AdoptSavedSize(HWND window, SavedRect* saved) {
     SavedRect created = RectOf(window);
     if (saved->width >= created.width && saved->height >= created.height && saved->width != 0 &&

@@ -13,6 +13,9 @@ namespace kv {
 // its fixed width). When the saved rectangle is empty or not valid the window goes with its
 // bottom-left corner to `fallback` if one is given, else stays where it is.
 void PlaceAtSavedRect(HWND window, const SavedRect& saved, const POINT* fallback);
+// The window was moved: its place and size are stored, unless it is minimised or its left or
+// top edge is off the screen's origin.
+void KeepSavedPlace(HWND window, SavedRect* saved);
 // After a resizable window was created: when the saved size is at least the created one and
 // the saved rectangle is valid, the window takes the saved place and size and gets a posted
 // WM_SIZE to lay out its controls; otherwise the created place and size are stored.

@@ -18,6 +18,21 @@ PaneRecord* PaneOfWindow(HWND window) {
     return nullptr;
 }
 
+PaneRecord& RegisterToolWindow(HWND window, PaneSlot slot, uint16_t listControl, uint8_t flags, int32_t stride,
+                               SavedRect* place) {
+    PaneRecord& pane = Pane(slot);
+    pane = PaneRecord();
+    pane.window = window;
+    HWND list = GetDlgItem(window, listControl);
+    pane.list = list ? list : window;
+    pane.listControl = listControl;
+    pane.slot = static_cast<uint8_t>(slot);
+    pane.flags = flags;
+    pane.stride = stride;
+    pane.savedPosition = place;
+    return pane;
+}
+
 void FocusActivePane() {
     HWND target = Shell.activePane ? Shell.activePane->window : nullptr;
     if (!target || !IsWindow(target) || !IsWindowVisible(target)) target = Shell.main;

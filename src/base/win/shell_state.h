@@ -34,6 +34,7 @@ enum PaneSlot : uint8_t {
 // Creation flags of a pane: the high byte of its descriptor word.
 enum : uint8_t {
     kPaneDialog = 0x01,             // created as a modeless dialog
+    kPaneListOfMovies = 0x02,       // a list pane whose selection displays a movie
     kPaneNoInputWhileMemo = 0x04,   // clicks and keys refused with message 34 while the memo is edited
 };
 
@@ -78,6 +79,13 @@ inline PaneRecord& Pane(PaneSlot slot) { return Shell.panes[slot]; }
 // The pane whose window is `window` or holds it (a control inside a modeless window); null
 // when the window belongs to none.
 PaneRecord* PaneOfWindow(HWND window);
+
+// How each modeless tool window (panes 6 to 10) enters itself in its record when it is made:
+// the window, its list control (the control with that id, or the window itself when it has
+// none), the slot, the creation flags, the size of one entry of its items and its saved place
+// in ProfileEnv; everything else of the record starts cleared.
+PaneRecord& RegisterToolWindow(HWND window, PaneSlot slot, uint16_t listControl, uint8_t flags, int32_t stride,
+                               SavedRect* place);
 
 // Keyboard focus after the outermost message box or modal dialog has closed: the window of
 // `ActivePane`, or the main window when there is no active pane (or its window is gone or

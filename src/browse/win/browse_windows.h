@@ -1,8 +1,8 @@
 // The browsing tools' windows: the statistics dialog FILEINFO, the viewing-date calendar CALEN
 // and the personal information pop-up PERSONAL, with the command handlers that open them. The
 // shell calls the handlers through its command table; what these windows need of the main
-// window (showing a movie, the staff movie list) comes back through BrowseWindowHooks, which
-// the shell fills in, because this folder cannot reach the shell's own code.
+// window comes back through `ListWindow` (list_pane.h), which the shell fills in, because this
+// folder cannot reach the shell's own code.
 #pragma once
 
 #include <windows.h>
@@ -13,20 +13,7 @@
 
 namespace kv {
 
-struct BrowseWindowHooksRecord {
-    // `DisplayMovie` for a movie a tool window's list selected (its pane slot).
-    void (*displayMovie)(Handle movie, int sourcePane) = nullptr;
-    // The main list's selected movie shown again (the calendar's month changed while the main
-    // window showed a movie chosen in it).
-    void (*redisplayMainSelection)() = nullptr;
-    // The open staff movie list refilled for the person with the staff type (kAllStaffTypes:
-    // all), its include-aliases choice set first; nothing when it is closed.
-    void (*refillStaffMovies)(Handle person, int staffType, bool includeAliases) = nullptr;
-    // The person the open staff movie list shows and its staff type filter; false when it is
-    // closed or shows no one.
-    bool (*staffMoviesShown)(Handle* person, int* staffType) = nullptr;
-};
-extern BrowseWindowHooksRecord BrowseWindowHooks;
+// The statistics' ranking names "all staff types" so.
 constexpr int kAllStaffTypes = -1;
 
 // --- commands ---

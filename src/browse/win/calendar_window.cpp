@@ -18,6 +18,7 @@
 #include "browse/movie_display.h"
 #include "browse/resource_ids.h"
 #include "browse/win/browse_windows.h"
+#include "browse/win/list_pane.h"
 #include "store/changes.h"
 #include "store/model.h"
 
@@ -129,8 +130,7 @@ void RedrawGrid(HWND dialog, const CalendarWindow& w) {
 
 // The month changed (a combo, a step, the store): the buttons, the empty day list, the grid.
 void ShowNewMonth(HWND dialog, CalendarWindow* w) {
-    if (DisplayedSourcePane() == kCalendarPane && BrowseWindowHooks.redisplayMainSelection)
-        BrowseWindowHooks.redisplayMainSelection();
+    if (DisplayedSourcePane() == kCalendarPane && ListWindow.showMainSelection) ListWindow.showMainSelection();
     KeepChoice(*w);
     UpdateButtons(dialog, *w);
     FillDayList(dialog, w, false);
@@ -143,14 +143,6 @@ void Step(HWND dialog, CalendarWindow* w, int direction) {
     if (w->cal.chosenYear != year) FillYearCombo(dialog, *w);
     FillMonthCombo(dialog, *w);
     ShowNewMonth(dialog, w);
-}
-
-void DisplayListed(HWND dialog, CalendarWindow* w) {
-    int row = static_cast<int>(SendDlgItemMessageA(dialog, IDC_CALEN_LIST, LB_GETCURSEL, 0, 0));
-    if (row < 0 || row >= w->cal.dayCount) return;
-    Handle movie = w->cal.dayMovies[row];
-    Pane(kCalendarPane).selected = movie;
-    if (BrowseWindowHooks.displayMovie) BrowseWindowHooks.displayMovie(movie, kCalendarPane);
 }
 
 void ClickAt(HWND dialog, CalendarWindow* w, int x, int y) {
@@ -232,6 +224,17 @@ void Layout(HWND dialog, CalendarWindow* w) {
     int listHeight = listRect.bottom - listRect.top;
     int listTop = w->grid.y + kMaxGridHeight + 8;
     MoveWindow(list, listRect.left, listTop, kListWidth, listHeight, FALSE);
+    // the step buttons end where the list ends, inside the narrowed window whatever the font
+    for (int id : {IDC_CALEN_NEWER, IDC_CALEN_OLDER}) {
+        HWND button = GetDlgItem(dialog, id);
+        RECT b;
+        GetWindowRect(button, &b);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&b), 2);
+        int width = b.right - b.left;
+        if (b.right > listRect.left + kListWidth)
+            SetWindowPos(button, nullptr, listRect.left + kListWidth - width, b.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     GetClientRect(dialog, &client);
     int frameHeight = (windowRect.bottom - windowRect.top) - client.bottom;
     SetWindowPos(dialog, nullptr, 0, 0, kListWidth + 2 * margin, listTop + listHeight + 6 + frameHeight,
@@ -246,15 +249,11 @@ CalendarWindow* PendingWindow = nullptr;
 BOOL InitCalendar(HWND dialog, CalendarWindow* w) {
     PendingWindow = nullptr;
     SetDialogState(dialog, w);
-    PaneRecord& pane = Pane(kCalendarPane);
-    pane.window = dialog;
-    pane.list = GetDlgItem(dialog, IDC_CALEN_LIST);
-    pane.listControl = IDC_CALEN_LIST;
-    pane.slot = kCalendarPane;
-    pane.flags = 7;
-    pane.selected = kNull;
-    pane.savedPosition = &ProfileEnv.calendar;
+    PaneRecord& pane =
+        RegisterToolWindow(dialog, kCalendarPane, IDC_CALEN_LIST, kPaneDialog | kPaneListOfMovies | kPaneNoInputWhileMemo,
+                           sizeof(Handle), &ProfileEnv.calendar);
     ProfileEnv.flags |= kProfileCalendarOpen;
+    ListPaneProc(&pane, WM_INITDIALOG, 0, 0);
     Layout(dialog, w);
     w->gridFont = MakeFont(14, FW_BOLD, "ＭＳ ゴシック");
     w->buttonFont = MakeFont(8, FW_NORMAL, "ＭＳ Ｐゴシック");
@@ -274,7 +273,9 @@ BOOL InitCalendar(HWND dialog, CalendarWindow* w) {
     return TRUE;
 }
 
-void Close(HWND dialog, CalendarWindow* w) {
+// Cancel, before ListPaneProc destroys the window: the index goes, the choice of reopening
+// is kept.
+void Close(CalendarWindow* w) {
     UnsubscribeStoreChanges(Observe);
     // Closed by the user it stays closed next time; closed with the catalogue (which clears
     // `catalogue loaded` first, also at the program's end) it opens again with the next one.
@@ -283,7 +284,6 @@ void Close(HWND dialog, CalendarWindow* w) {
     FreeViewingDateIndex();
     w->cal.year = w->cal.month = kNull;
     w->cal.dayCount = 0;
-    DestroyWindow(dialog);
 }
 
 void Refresh(HWND dialog, CalendarWindow* w) {
@@ -315,10 +315,18 @@ void Observe(StoreChange change, Handle movie, Handle) {
 }
 
 INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) return InitCalendar(dialog, reinterpret_cast<CalendarWindow*>(lParam));
     CalendarWindow* w = DialogState<CalendarWindow>(dialog);
+    PaneRecord* pane = &Pane(kCalendarPane);
+    if (w && pane->window == dialog) {
+        if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL && GetCapture() != pane->list) Close(w);
+        int reply = ListPaneProc(pane, message, wParam, lParam);
+        if (reply < kReplySearchSelection) return reply;
+        if (reply == kReplyListColours)
+            return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
+        if (reply == kReplyHandled) return TRUE;
+    }
     switch (message) {
-    case WM_INITDIALOG:
-        return InitCalendar(dialog, reinterpret_cast<CalendarWindow*>(lParam));
     case WM_PAINT:
         if (!w) break;
         Paint(dialog, *w);
@@ -329,10 +337,6 @@ INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
         SetBkColor(reinterpret_cast<HDC>(wParam), kCream);
         return reinterpret_cast<INT_PTR>(w->cream);
-    case WM_CTLCOLORLISTBOX:
-        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, IDC_CALEN_LIST))
-            return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
-        break;
     case WM_SETCURSOR:
         if (w && LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == dialog && Shared.handCursor &&
             OverMarkedDay(dialog, *w)) {
@@ -345,24 +349,10 @@ INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         if (!w) break;
         ClickAt(dialog, w, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return TRUE;
-    case WM_MOVE:
-        if (IsWindowVisible(dialog)) {
-            RECT r;
-            GetWindowRect(dialog, &r);
-            ProfileEnv.calendar = {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                                   static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
-        }
-        break;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) Shell.activePane = &Pane(kCalendarPane);
-        break;
     case WM_COMMAND: {
         if (!w) break;
         int control = LOWORD(wParam), code = HIWORD(wParam);
         switch (control) {
-        case IDCANCEL:
-            Close(dialog, w);
-            return TRUE;
         case IDC_CALEN_NEWER:
             if (code == BN_CLICKED) Step(dialog, w, -1);
             return TRUE;
@@ -380,9 +370,6 @@ INT_PTR CALLBACK CalendarProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             if (code == CBN_SELCHANGE &&
                 CalendarSelectMonth(&w->cal, static_cast<int>(SendDlgItemMessageA(dialog, control, CB_GETCURSEL, 0, 0))))
                 ShowNewMonth(dialog, w);
-            return TRUE;
-        case IDC_CALEN_LIST:
-            if (code == LBN_SELCHANGE) DisplayListed(dialog, w);
             return TRUE;
         }
         break;

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "base/messages.h"
+#include "base/win/saved_windows.h"
+#include "browse/search_engine.h"
 #include "resources/resource.h"
 #include "store/model.h"
 #include "store/status.h"
@@ -19,6 +21,39 @@ namespace {
 
 constexpr UINT kFocusListCommand = 1034;  // posted on activation: the list takes the focus
 
+// The search window while it lists persons: its selections are its own, and its rows are no
+// movies to delete or drag.
+bool ListsPersons(const PaneRecord* pane) {
+    return pane->slot == kSearchPane && !ResultsAreMovies(SearchResults.flags);
+}
+
+// A drag onto the genre tree holds the mouse on the list until it ends.
+bool Dragging(const PaneRecord* pane) { return pane->list && GetCapture() == pane->list; }
+
+// The list box's procedure while it is subclassed: its mouse goes to the genre tree's drag first.
+LRESULT CALLBACK DragListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    PaneRecord* pane = PaneOfWindow(list);
+    WNDPROC own = pane && pane->list == list ? pane->savedProcedure : nullptr;
+    if (!own) return DefWindowProcA(list, message, wParam, lParam);
+    LRESULT result = 0;
+    if (!ListsPersons(pane) && ListWindow.offerDrag && ListWindow.offerDrag(list, message, wParam, lParam, &result))
+        return result;
+    return CallWindowProcA(own, list, message, wParam, lParam);
+}
+
+void AttachList(PaneRecord* pane) {
+    if (!pane->list) pane->list = GetDlgItem(pane->window, pane->listControl);
+    if (!pane->list || pane->savedProcedure) return;
+    pane->savedProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(pane->list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(DragListProc)));
+}
+
+void DeleteSelected(PaneRecord* pane) {
+    if (pane->selected == kNull || !Shell.main) return;
+    if (ListWindow.displayMovie) ListWindow.displayMovie(pane->selected, pane->slot);
+    SendMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
+}
+
 Handle EntryAt(const PaneRecord* pane, int row) {
     if (row < 0 || static_cast<uint32_t>(row) >= pane->count || !pane->items) return kNull;
     const uint8_t* at = static_cast<const uint8_t*>(pane->items) + static_cast<size_t>(row) * pane->stride;
@@ -27,21 +62,25 @@ Handle EntryAt(const PaneRecord* pane, int row) {
     return h;
 }
 
-void OnListNotify(PaneRecord* pane, int code) {
+int OnListNotify(PaneRecord* pane, int code) {
     int row = static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0));
     Handle entry = EntryAt(pane, row);
-    if (entry == kNull) return;
+    if (entry == kNull) return kReplyHandled;
     pane->selected = entry;
+    if (ListsPersons(pane)) return kReplySearchSelection;
     if (StatusWord & kStatusMemoChanged) {
         ShowMessage(34);
-        return;
+        return kReplyHandled;
     }
-    if (code == LBN_SELCHANGE) {
-        if (ListWindow.displayMovie) ListWindow.displayMovie(entry, pane->slot);
-    } else {
-        if (ListWindow.displayMovie) ListWindow.displayMovie(entry, pane->slot);
-        if (Shell.main) SendMessageA(Shell.main, WM_COMMAND, IDM_MODIFY_MOVIE, 0);
-    }
+    if (ListWindow.displayMovie) ListWindow.displayMovie(entry, pane->slot);
+    if (code == LBN_DBLCLK && Shell.main) SendMessageA(Shell.main, WM_COMMAND, IDM_MODIFY_MOVIE, 0);
+    return kReplyHandled;
+}
+
+// Enter, or 40016 of the context menu: a double click on the list, which the window's own
+// procedure sees too (the search window's persons are its own).
+void ActAsDoubleClick(PaneRecord* pane) {
+    SendMessageA(pane->window, WM_COMMAND, MAKEWPARAM(pane->listControl, LBN_DBLCLK), reinterpret_cast<LPARAM>(pane->list));
 }
 
 void Close(PaneRecord* pane) {
@@ -49,11 +88,12 @@ void Close(PaneRecord* pane) {
     int slot = pane->slot;
     if (pane->list && pane->savedProcedure) {
         SetWindowLongPtrA(pane->list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pane->savedProcedure));
+        pane->savedProcedure = nullptr;
     }
     DestroyWindow(window);
     bool hasMovies = Model.movieCount > 0;
     PaneRecord cleared;
-    cleared.slot = pane->slot;
+    cleared.slot = static_cast<uint8_t>(slot);  // the window's own end may have cleared the record
     *pane = cleared;
     if (Shell.activePane == pane) Shell.activePane = nullptr;
     if (hasMovies && ListWindow.afterClose) ListWindow.afterClose(slot);
@@ -62,7 +102,7 @@ void Close(PaneRecord* pane) {
 // The context menu over the list: a right click on an entry selects and displays it first;
 // from the keyboard (the point outside the window) the menu opens at the window's top-left.
 void OnContextMenu(PaneRecord* pane, LPARAM lParam) {
-    if (InRecovery() || pane->selected == kNull || !ListWindow.editMenu) return;
+    if (InRecovery() || Dragging(pane) || pane->selected == kNull || !ListWindow.editMenu) return;
     POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     RECT frame;
     GetWindowRect(pane->window, &frame);
@@ -84,13 +124,10 @@ void OnContextMenu(PaneRecord* pane, LPARAM lParam) {
 bool OnMenuCommand(PaneRecord* pane, int id) {
     switch (id) {
     case IDM_MODIFY_MOVIE:
-        OnListNotify(pane, LBN_DBLCLK);
+        ActAsDoubleClick(pane);
         return true;
     case IDM_DELETE_MOVIE:
-        if (pane->selected != kNull && Shell.main) {
-            if (ListWindow.displayMovie) ListWindow.displayMovie(pane->selected, pane->slot);
-            SendMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
-        }
+        if (!ListsPersons(pane)) DeleteSelected(pane);
         return true;
     case IDM_REGISTER_MOVIE:
     case IDM_UNDO_DELETE:
@@ -111,15 +148,11 @@ bool OnMenuCommand(PaneRecord* pane, int id) {
 
 int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_INITDIALOG:
+        AttachList(pane);
+        return kReplyNotHandled;
     case WM_MOVE:
-        if (pane->savedPosition && pane->window) {
-            RECT r;
-            GetWindowRect(pane->window, &r);
-            if (r.left >= 0 && r.top >= 0 && !IsIconic(pane->window)) {
-                pane->savedPosition->x = static_cast<int16_t>(r.left);
-                pane->savedPosition->y = static_cast<int16_t>(r.top);
-            }
-        }
+        if (pane->savedPosition && pane->window) KeepSavedPlace(pane->window, pane->savedPosition);
         return kReplyNotHandled;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) return kReplyNotHandled;
@@ -132,13 +165,11 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
         return kReplyNotHandled;
     case WM_VKEYTOITEM:
         if (reinterpret_cast<HWND>(lParam) == pane->list) {
+            if (ListsPersons(pane)) return -1;
             int row = static_cast<int>(HIWORD(wParam));
             switch (LOWORD(wParam)) {
             case VK_DELETE:
-                if (pane->selected != kNull && Shell.main) {
-                    if (ListWindow.displayMovie) ListWindow.displayMovie(pane->selected, pane->slot);
-                    SendMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
-                }
+                DeleteSelected(pane);
                 return -2;  // handled
             case VK_UP:
                 if (row > 0) StatusWord |= kStatusNoHistory;
@@ -160,11 +191,18 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: {
         int id = LOWORD(wParam);
         if (id == IDOK) {
-            if (GetFocus() == pane->list) OnListNotify(pane, LBN_DBLCLK);
+            if (Dragging(pane)) return kReplyHandled;
+            if (GetFocus() != pane->list) return kReplyNotHandled;
+            ActAsDoubleClick(pane);
             return kReplyHandled;
         }
         if (id == IDCANCEL) {
-            Close(pane);
+            // Esc during a drag ends the drag (the tree hears the capture go), not the window
+            if (Dragging(pane)) {
+                ReleaseCapture();
+            } else {
+                Close(pane);
+            }
             return kReplyHandled;
         }
         if (lParam == 0 && HIWORD(wParam) == 0 && OnMenuCommand(pane, id)) return kReplyHandled;
@@ -174,10 +212,7 @@ int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (id == pane->listControl) {
             int code = HIWORD(wParam);
-            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
-                OnListNotify(pane, code);
-                return kReplyHandled;
-            }
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) return OnListNotify(pane, code);
             if (code == LBN_SETFOCUS) Shell.activePane = pane;
         }
         return kReplyNotHandled;

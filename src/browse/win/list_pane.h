@@ -1,8 +1,9 @@
 // `ListPaneProc`, the part of the modeless list windows' procedures that they share (the staff
-// movie list now; the search window and the calendar use it too): the saved place, the active
-// pane, the list's keys and notifications with the memo guard, Enter as a double click, the
-// close with the focus moving on, and the list's colours. A window's own procedure offers
-// every message here first and acts on the reply.
+// movie list, the search window and the calendar): the saved place, the active pane, the
+// list's keys and notifications with the memo guard, Enter as a double click, the context
+// menu, the list's drag onto the genre tree, the close with the focus moving on, and the
+// list's colours. A window's own procedure offers every message here first and acts on the
+// reply.
 //
 // What these windows ask of the main window, whose code is above them, goes through
 // `ListWindow`, which the shell fills in.
@@ -27,23 +28,45 @@ enum PaneReply : int {
     kReplyNotHandled = 13,       // the caller handles the message
 };
 
+// The name completion of the search word while 共演共作 is the target, as an opaque popup.
+using SearchPersonChosen = void (*)(HWND dialog, Handle person);
+struct SearchCompletionCalls {
+    // Subclasses the word box and the completion list of the dialog; null when it cannot.
+    void* (*attach)(HWND dialog, SearchPersonChosen chosen) = nullptr;
+    // Gives them their procedures back and frees the popup.
+    void (*detach)(void* popup) = nullptr;
+    // The dialog's commands go here first: true when the popup consumed the command.
+    bool (*command)(void* popup, int command, int notify) = nullptr;
+    // The user changed the word box's text.
+    void (*textChanged)(void* popup, const char* text) = nullptr;
+};
+
+// What the browsing tools' windows ask of the windows above them: one record, filled by the
+// shell's InstallProgramHooks.
 struct ListWindowHooks {
     // The movie a list window selected is displayed (`DisplayMovie`, with the pane as its
     // source); nothing while the memo is being edited.
     void (*displayMovie)(Handle movie, int sourcePane) = nullptr;
-    // A person's personal information is shown.
-    void (*showPersonalInfo)(Handle person) = nullptr;
+    // The main list's selected movie shown again: the list window that supplied the display
+    // no longer does (the calendar's month changed, the search results went or hold persons).
+    void (*showMainSelection)() = nullptr;
     // A list window has closed: the focus moves on (the memo, the pane whose entry is
     // displayed, or the main list with its movie displayed again).
     void (*afterClose)(int pane) = nullptr;
     // The main menu's "編集(&E)" popup at a screen point over a list window, its items set for a
     // movie list (an unchanged memo edit is ended first); its commands go to `owner`.
     void (*editMenu)(HWND owner, int x, int y) = nullptr;
+    // Every message of a list that lists movies is offered to the genre tree's drag first
+    // (`OfferToGenreTreeDrag`); true when it took the message, whose result is then *result.
+    bool (*offerDrag)(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) = nullptr;
+    // The search window's name completion for 共演共作.
+    SearchCompletionCalls completion;
 };
 extern ListWindowHooks ListWindow;
 
-// The shared procedure. `pane` is the window's record (its window and list already entered
-// at WM_INITDIALOG by the caller).
+// The shared procedure. At WM_INITDIALOG the caller has entered the window, the list control
+// id, the slot and the saved place in `pane`; the procedure looks up the list box and
+// subclasses it for the drag onto the genre tree.
 int ListPaneProc(PaneRecord* pane, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace kv

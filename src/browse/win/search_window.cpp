@@ -21,14 +21,15 @@
 #include "browse/search_window.h"
 #include "browse/staff_movie_list.h"
 #include "browse/title_index.h"
+#include "browse/win/browse_windows.h"
+#include "browse/win/list_pane.h"
+#include "browse/win/staff_movies_window.h"
 #include "resources/resource.h"
 #include "store/changes.h"
 #include "store/model.h"
 #include "store/status.h"
 
 namespace kv {
-
-SearchWindowHooks SearchWindowCalls;
 
 namespace {
 
@@ -106,6 +107,13 @@ void ShowCaption(FindWindow* w) {
     SetWindowTextA(w->dialog, caption);
 }
 
+// 対象1 from the target table, in target order.
+void BuildTargetMenu(FindWindow* w) {
+    HMENU targets = SubMenu(w, kTargetMenu);
+    while (GetMenuItemCount(targets) > 0) DeleteMenu(targets, 0, MF_BYPOSITION);
+    for (const SearchTarget& t : SearchTargets) AppendMenuA(targets, MF_STRING, t.command, t.menuText);
+}
+
 void BuildSubItemMenu(FindWindow* w) {
     HMENU sub = SubMenu(w, kSubItemMenu);
     while (GetMenuItemCount(sub) > 0) DeleteMenu(sub, 0, MF_BYPOSITION);
@@ -181,14 +189,16 @@ int StaffFilter(const FindWindow* w) {
 void PersonSelected(FindWindow* w, Handle person, bool doubleClick) {
     if (person == kNull) return;
     if (!doubleClick && ShiftHeld()) {
-        if (SearchWindowCalls.showPersonalInfo) SearchWindowCalls.showPersonalInfo(person);
-    } else if (SearchWindowCalls.staffMovies) {
-        SearchWindowCalls.staffMovies(person, StaffFilter(w), doubleClick);
+        ShowPersonalInfo(person, false);
+    } else if (doubleClick) {
+        OpenStaffMovieList(person, StaffFilter(w));
+    } else {
+        RefreshStaffMovieList(person, StaffFilter(w));
     }
 }
 
 void DisplayMovie(Handle movie) {
-    if (movie != kNull && SearchWindowCalls.displayMovie) SearchWindowCalls.displayMovie(movie, kSearchPane);
+    if (movie != kNull && ListWindow.displayMovie) ListWindow.displayMovie(movie, kSearchPane);
 }
 
 // After a search: the selected entry shown (a movie) or followed (a person), the focus on the
@@ -202,8 +212,8 @@ void FollowSelection(FindWindow* w) {
             PersonSelected(w, selected, false);
         }
         SetFocus(w->results);
-    } else if (DisplayedSourcePane() == kSearchPane && SearchWindowCalls.displayMainSelection) {
-        SearchWindowCalls.displayMainSelection();
+    } else if (DisplayedSourcePane() == kSearchPane && ListWindow.showMainSelection) {
+        ListWindow.showMainSelection();
     }
 }
 
@@ -217,25 +227,10 @@ void Search(FindWindow* w, SearchRunKind kind) {
     if (o.ran) FollowSelection(w);
 }
 
-void ResultPicked(FindWindow* w, bool doubleClick) {
-    int row = static_cast<int>(SendMessageA(w->results, LB_GETCURSEL, 0, 0));
-    PaneRecord& pane = Pane(kSearchPane);
-    if (row < 0 || row >= static_cast<int>(pane.count) || !SearchResults.items) return;
-    Handle entry = SearchResults.items[row].node;
-    pane.selected = entry;
-    if (!ResultsAreMovies(SearchResults.flags)) {
-        PersonSelected(w, entry, doubleClick);
-        return;
-    }
-    if (StatusWord & kStatusMemoChanged) {
-        ShowMessage(34);
-        return;
-    }
-    if (doubleClick) {
-        PostMessageA(Shell.main, WM_COMMAND, IDM_MODIFY_MOVIE, 0);
-    } else {
-        DisplayMovie(entry);
-    }
+// A person of the results selected or double-clicked (ListPaneProc leaves them to the window;
+// the movies are a list window's like any other).
+void PersonPicked(FindWindow* w, bool doubleClick) {
+    PersonSelected(w, Pane(kSearchPane).selected, doubleClick);
 }
 
 // --- 共演共作: the layout, the completion and the searcher list --------------------------------
@@ -251,7 +246,7 @@ void OnPersonChosen(HWND dialog, Handle person) {
 }
 
 void AttachCompletion(FindWindow* w, bool attach) {
-    const SearchCompletionCalls& c = SearchWindowCalls.completion;
+    const SearchCompletionCalls& c = ListWindow.completion;
     if (attach && !w->completion && c.attach) w->completion = c.attach(w->dialog, OnPersonChosen);
     if (!attach && w->completion) {
         if (c.detach) c.detach(w->completion);
@@ -278,7 +273,7 @@ void AddSearcherFromWord(FindWindow* w) {
         SendMessageA(w->searchers, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PersonName(At<PersonNode>(person))));
     w->state.chosen = kNull;
     SetWordText(w, "");
-    if (w->completion && SearchWindowCalls.completion.textChanged) SearchWindowCalls.completion.textChanged(w->completion, "");
+    if (w->completion && ListWindow.completion.textChanged) ListWindow.completion.textChanged(w->completion, "");
     EnableWindow(GetDlgItem(w->dialog, IDC_FIND_ADD_SEARCHER), FALSE);
     SetFocus(w->word);
 }
@@ -295,7 +290,7 @@ void SearcherPicked(FindWindow* w) {
     int row = static_cast<int>(SendMessageA(w->searchers, LB_GETCURSEL, 0, 0));
     if (row < 0 || row >= w->state.searchers.count) return;
     EnableWindow(GetDlgItem(w->dialog, IDC_FIND_REMOVE_SEARCHER), TRUE);
-    if (SearchWindowCalls.staffMovies) SearchWindowCalls.staffMovies(w->state.searchers.entries[row].person, StaffFilter(w), false);
+    RefreshStaffMovieList(w->state.searchers.entries[row].person, StaffFilter(w));
 }
 
 // --- commands ------------------------------------------------------------------------------------
@@ -305,8 +300,8 @@ void ChooseTarget(FindWindow* w, int target) {
     if (ChooseSearchTarget(&w->state, target)) ShowResults(w);
     // person results cannot supply the display: the main list does again
     if (wasMovies && !ResultsAreMovies(SearchTargets[target].flags) && DisplayedSourcePane() == kSearchPane &&
-        SearchWindowCalls.displayMainSelection)
-        SearchWindowCalls.displayMainSelection();
+        ListWindow.showMainSelection)
+        ListWindow.showMainSelection();
     Layout(w, target == kTargetCoStaff);
     ShowState(w);
 }
@@ -318,17 +313,10 @@ void OnOk(FindWindow* w) {
         AddSearcherFromWord(w);
         return;
     }
-    if (focus == w->results) {
-        ResultPicked(w, true);
-        return;
-    }
     Search(w, ShiftHeld() && SearchResults.count > 0 ? kRunWithin : kRunAll);
 }
 
 void OnCommand(FindWindow* w, int id, int notify) {
-    if (w->completion && SearchWindowCalls.completion.command &&
-        SearchWindowCalls.completion.command(w->completion, id, notify))
-        return;
     if (id >= IDM_FIND_TARGET_FIRST && id <= IDM_FIND_TARGET_LAST) {
         ChooseTarget(w, id - IDM_FIND_TARGET_FIRST);
     } else if (id >= IDM_FIND_SUBITEM_FIRST && id < IDM_FIND_SUBITEM_FIRST + kMaxSubItems) {
@@ -368,12 +356,6 @@ void OnCommand(FindWindow* w, int id, int notify) {
         case IDC_FIND_SEARCHERS:
             if (notify == LBN_SELCHANGE) SearcherPicked(w);
             break;
-        case IDC_FIND_RESULTS:
-            if (notify == LBN_SELCHANGE || notify == LBN_DBLCLK) ResultPicked(w, notify == LBN_DBLCLK);
-            break;
-        case IDC_FIND_FOCUS_LIST:
-            SetFocus(w->results);
-            break;
         case IDC_FIND_WORD:
             if (notify == EN_CHANGE && !w->settingWord && GetFocus() == w->word) {
                 char text[kMaxSearchWord + 16];
@@ -383,15 +365,12 @@ void OnCommand(FindWindow* w, int id, int notify) {
                         w->state.chosen = kNull;
                         EnableWindow(GetDlgItem(w->dialog, IDC_FIND_ADD_SEARCHER), FALSE);
                     }
-                    if (w->completion && SearchWindowCalls.completion.textChanged)
-                        SearchWindowCalls.completion.textChanged(w->completion, text);
+                    if (w->completion && ListWindow.completion.textChanged)
+                        ListWindow.completion.textChanged(w->completion, text);
                 }
                 if (SearchWordTyped(&w->state, text))
                     PostMessageA(w->dialog, WM_COMMAND, IDM_FIND_TARGET_FIRST + kTargetViewingDate, 0);
             }
-            break;
-        case IDCANCEL:
-            DestroyWindow(w->dialog);
             break;
         default:
             break;
@@ -455,19 +434,15 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     w->results = GetDlgItem(dialog, IDC_FIND_RESULTS);
     w->searchers = GetDlgItem(dialog, IDC_FIND_SEARCHERS);
     SendMessageA(w->word, EM_LIMITTEXT, kMaxSearchWord, 0);
-    PaneRecord& pane = Pane(kSearchPane);
-    pane.window = dialog;
-    pane.list = w->results;
-    pane.stride = static_cast<int32_t>(sizeof(ResultItem));
-    pane.savedPosition = &ProfileEnv.searchWindow;
-    pane.listControl = IDC_FIND_RESULTS;
-    pane.slot = kSearchPane;
-    pane.flags = kPaneDialog | kPaneNoInputWhileMemo;
+    PaneRecord& pane = RegisterToolWindow(dialog, kSearchPane, IDC_FIND_RESULTS, kPaneDialog | kPaneNoInputWhileMemo,
+                                          static_cast<int32_t>(sizeof(ResultItem)), &ProfileEnv.searchWindow);
     CreateOptionButtons(w);
+    BuildTargetMenu(w);
     RECT r;
     GetWindowRect(dialog, &r);
     w->fullWidth = r.right - r.left;
     w->narrowWidth = NarrowWidth(w);
+    ListPaneProc(&pane, WM_INITDIALOG, 0, 0);
     PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, nullptr);
     SearchWindowStart start = ResetSearchWindow(&w->state, (ProfileEnv.flags & kProfileSearchReverse) != 0);
     SetWordText(w, w->state.word);
@@ -480,24 +455,38 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     return TRUE;
 }
 
+// The window's end (Cancel through ListPaneProc, which then moves the focus on, or its owner's
+// end): the completion's procedures back, the results and the toolbar button released.
 void OnDestroy(FindWindow* w) {
     AttachCompletion(w, false);
-    bool wasSource = DisplayedSourcePane() == kSearchPane;
     PaneRecord& pane = Pane(kSearchPane);
-    bool wasActive = Shell.activePane == &pane;
+    if (Shell.activePane == &pane) Shell.activePane = nullptr;
     pane = PaneRecord();
+    pane.slot = kSearchPane;
     ClearSearchResults();
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_CHECKBUTTON, IDM_SEARCH, FALSE);
-    if (wasActive) Shell.activePane = nullptr;
-    if (Model.movieCount == 0) return;
-    if (wasSource && SearchWindowCalls.displayMainSelection) SearchWindowCalls.displayMainSelection();
-    if (wasActive) FocusActivePane();
 }
 
 INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) return OnInitDialog(dialog, reinterpret_cast<FindWindow*>(lParam));
     FindWindow* w = Window(dialog);
     if (!w) return FALSE;
+    // Esc while the name completion list is shown closes only the list
+    if (message == WM_COMMAND && w->completion && ListWindow.completion.command &&
+        ListWindow.completion.command(w->completion, LOWORD(wParam), HIWORD(wParam)))
+        return TRUE;
+    PaneRecord* pane = &Pane(kSearchPane);
+    int reply = pane->window == dialog ? ListPaneProc(pane, message, wParam, lParam) : kReplyNotHandled;
+    if (reply < kReplySearchSelection) return reply;
+    switch (reply) {
+    case kReplySearchSelection:
+        PersonPicked(w, HIWORD(wParam) == LBN_DBLCLK);
+        return TRUE;
+    case kReplyListColours:
+        return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
+    case kReplyHandled:
+        return TRUE;
+    }
     switch (message) {
     case WM_COMMAND:
         OnCommand(w, LOWORD(wParam), HIWORD(wParam));
@@ -518,39 +507,6 @@ INT_PTR CALLBACK FindProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             ChooseSearchSubItem(&w->state, w->state.subIndex);
             BuildSubItemMenu(w);
         }
-        return FALSE;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE) {
-            Shell.activePane = &Pane(kSearchPane);
-            if (LOWORD(wParam) == WA_ACTIVE && Pane(kSearchPane).selected != kNull)
-                PostMessageA(dialog, WM_COMMAND, IDC_FIND_FOCUS_LIST, 0);
-        }
-        return FALSE;
-    case WM_MOVE: {
-        RECT r;
-        GetWindowRect(dialog, &r);
-        if (r.left >= 0 && r.top >= 0) {
-            // the size goes with the place: a saved place is taken back only with its size
-            ProfileEnv.searchWindow = {static_cast<int16_t>(r.left), static_cast<int16_t>(r.top),
-                                       static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top)};
-        }
-        return FALSE;
-    }
-    case WM_VKEYTOITEM:
-        if (reinterpret_cast<HWND>(lParam) == w->results && ResultsAreMovies(SearchResults.flags)) {
-            int key = LOWORD(wParam);
-            int row = HIWORD(wParam);
-            int count = static_cast<int>(Pane(kSearchPane).count);
-            if (key == VK_DELETE && Pane(kSearchPane).selected != kNull) {
-                PostMessageA(Shell.main, WM_COMMAND, IDM_DELETE_MOVIE, 0);
-            } else if ((key == VK_UP && row > 0) || (key == VK_DOWN && row + 1 < count)) {
-                StatusWord |= kStatusNoHistory;
-            }
-        }
-        return -1;  // the list box's own handling follows
-    case WM_CTLCOLORLISTBOX:
-        if (reinterpret_cast<HWND>(lParam) == w->results)
-            return reinterpret_cast<INT_PTR>(PaintInAreaColours(reinterpret_cast<HDC>(wParam), 0));
         return FALSE;
     case kRefreshMessage:
         ShowResults(w);
@@ -609,6 +565,13 @@ bool SelectSearchResult(Handle movie) {
         return true;
     }
     return false;
+}
+
+void SearchWindowGenreFilterChanged() {
+    FindWindow* w = OpenWindow();
+    if (!w) return;
+    EnableCommand(w, IDM_FIND_GENRE, ViewOfSearchWindow(w->state, GenreFilter != 0).genreEnabled, true);
+    DrawMenuBar(w->dialog);
 }
 
 }  // namespace kv

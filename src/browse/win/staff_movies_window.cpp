@@ -1,13 +1,17 @@
 // The staff movie list window.
 #include "browse/win/staff_movies_window.h"
 
+#include <new>
+
 #include "base/display_areas.h"
 #include "base/messages.h"
 #include "base/profile.h"
+#include "base/win/dialogs.h"
 #include "base/win/drawing.h"
 #include "base/win/saved_windows.h"
 #include "base/win/shell_state.h"
 #include "browse/staff_movie_list.h"
+#include "browse/win/browse_windows.h"
 #include "browse/win/list_pane.h"
 #include "browse/win/movie_rows.h"
 #include "store/format.h"
@@ -22,10 +26,17 @@ namespace {
 constexpr UINT kRefillCommand = 2500;
 constexpr int kTypeMenuPosition = 1;  // "ｽﾀｯﾌ種別(&T)" in the menu bar
 
-bool g_refillPosted = false;
-SIZE g_createdSize = {0, 0};  // the template's size: the smallest the window is sized to
+// The window's record, from its creation to its end.
+struct StaffMoviesWindow {
+    StaffMovieList list;        // the person, filter and movies shown
+    bool refillPosted = false;  // a kRefillCommand is on its way
+    SIZE createdSize = {0, 0};  // the template's size: the smallest the window is sized to
+};
 
 PaneRecord& ListPane() { return Pane(kStaffMoviesPane); }
+// The open window's record; only called while the window exists.
+StaffMoviesWindow& Record() { return *DialogState<StaffMoviesWindow>(ListPane().window); }
+StaffMovieList& Shown() { return Record().list; }
 
 void SetMenuChecks(HWND window) {
     HMENU bar = GetMenu(window);
@@ -41,50 +52,50 @@ void ShowList() {
     PaneRecord& pane = ListPane();
     HWND window = pane.window;
     if (!window) return;
-    pane.items = StaffList.movies;
-    pane.count = static_cast<uint32_t>(StaffList.count);
-    pane.selected = StaffList.selected;
+    pane.items = Shown().movies;
+    pane.count = static_cast<uint32_t>(Shown().count);
+    pane.selected = Shown().selected;
     if (HMENU bar = GetMenu(window)) {
         if (HMENU types = GetSubMenu(bar, kTypeMenuPosition)) {
             while (GetMenuItemCount(types) > 0) DeleteMenu(types, 0, MF_BYPOSITION);
-            for (int i = 0; i < StaffList.menuCount; ++i)
-                AppendMenuA(types, MF_STRING, StaffList.menu[i].id, StaffList.menu[i].text);
+            for (int i = 0; i < Shown().menuCount; ++i)
+                AppendMenuA(types, MF_STRING, Shown().menu[i].id, Shown().menu[i].text);
         }
-        EnableMenuItem(bar, IDM_MOVLIST_INCLUDE_ALIASES, MF_BYCOMMAND | (StaffList.aliasesEnabled ? MF_ENABLED : MF_GRAYED));
+        EnableMenuItem(bar, IDM_MOVLIST_INCLUDE_ALIASES, MF_BYCOMMAND | (Shown().aliasesEnabled ? MF_ENABLED : MF_GRAYED));
         DrawMenuBar(window);
     }
-    SetWindowTextA(window, StaffListCaption(StaffList));
-    SetDlgItemTextA(window, IDC_MOVLIST_TYPE, StaffList.typeText);
-    SetDlgItemTextA(window, IDC_MOVLIST_COUNT, StaffList.countText);
-    ShowMovieRows(pane.list, StaffList.movies, StaffList.count, StaffList.selectedIndex);
+    SetWindowTextA(window, StaffListCaption(Shown()));
+    SetDlgItemTextA(window, IDC_MOVLIST_TYPE, Shown().typeText);
+    SetDlgItemTextA(window, IDC_MOVLIST_COUNT, Shown().countText);
+    ShowMovieRows(pane.list, Shown().movies, Shown().count, Shown().selectedIndex);
 }
 
 void Fill(Handle person, int filter) {
-    FillStaffMovieList(&StaffList, person, filter, StaffListSettingsFromProfile());
+    FillStaffMovieList(&Shown(), person, filter, StaffListSettingsFromProfile());
     ShowList();
 }
 
 void PostRefill() {
     HWND window = ListPane().window;
-    if (!window || g_refillPosted) return;
-    g_refillPosted = PostMessageA(window, WM_COMMAND, kRefillCommand, 0) != 0;
+    if (!window || Record().refillPosted) return;
+    Record().refillPosted = PostMessageA(window, WM_COMMAND, kRefillCommand, 0) != 0;
 }
 
 // Drops a movie that is leaving the model from the list and its row.
 void DropMovie(Handle movie) {
     int out = 0;
-    for (int i = 0; i < StaffList.count; ++i) {
-        if (StaffList.movies[i] == movie) {
+    for (int i = 0; i < Shown().count; ++i) {
+        if (Shown().movies[i] == movie) {
             if (HWND list = ListPane().list) SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(out), 0);
             continue;
         }
-        StaffList.movies[out++] = StaffList.movies[i];
+        Shown().movies[out++] = Shown().movies[i];
     }
-    if (out == StaffList.count) return;
-    StaffList.count = out;
-    if (StaffList.selected == movie) {
-        StaffList.selected = kNull;
-        StaffList.selectedIndex = -1;
+    if (out == Shown().count) return;
+    Shown().count = out;
+    if (Shown().selected == movie) {
+        Shown().selected = kNull;
+        Shown().selectedIndex = -1;
     }
     ListPane().count = static_cast<uint32_t>(out);
     if (ListPane().selected == movie) ListPane().selected = kNull;
@@ -114,41 +125,36 @@ void LayOut(HWND window) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void OnInit(HWND window) {
-    PaneRecord& pane = ListPane();
-    pane.window = window;
-    pane.list = GetDlgItem(window, IDC_MOVLIST_LIST);
-    pane.items = StaffList.movies;
-    pane.stride = sizeof(Handle);
-    pane.savedPosition = &ProfileEnv.staffList;
-    pane.listControl = IDC_MOVLIST_LIST;
-    pane.slot = kStaffMoviesPane;
-    pane.flags = kPaneDialog;
+void OnInit(HWND window, StaffMoviesWindow* record) {
+    SetDialogState(window, record);
+    PaneRecord& pane = RegisterToolWindow(window, kStaffMoviesPane, IDC_MOVLIST_LIST, kPaneDialog, sizeof(Handle),
+                                          &ProfileEnv.staffList);
+    pane.items = Shown().movies;
     ProfileEnv.flags |= kProfileStaffListOpen;
     if (pane.list && AreaColours[kAreaIndexList].font)
         SendMessageA(pane.list, WM_SETFONT, static_cast<WPARAM>(AreaColours[kAreaIndexList].font), FALSE);
     RECT r;
     GetWindowRect(window, &r);
-    g_createdSize = SIZE{r.right - r.left, r.bottom - r.top};
+    Record().createdSize = SIZE{r.right - r.left, r.bottom - r.top};
     AdoptSavedSize(window, &ProfileEnv.staffList);
     SetMenuChecks(window);
 }
 
 void OnCommand(HWND window, int id) {
     if (id == kRefillCommand) {
-        g_refillPosted = false;
-        Fill(StaffList.person, StaffList.filter);
+        Record().refillPosted = false;
+        Fill(Shown().person, Shown().filter);
         return;
     }
     StaffListSettings settings = StaffListSettingsFromProfile();
-    switch (StaffListCommand(&StaffList, id, &settings)) {
+    switch (StaffListCommand(&Shown(), id, &settings)) {
     case kStaffListRefill:
         StoreStaffListSettings(settings);
         SetMenuChecks(window);
-        Fill(StaffList.person, StaffList.filter);
+        Fill(Shown().person, Shown().filter);
         break;
     case kStaffListPersonalInfo:
-        if (StaffList.person != kNull && ListWindow.showPersonalInfo) ListWindow.showPersonalInfo(StaffList.person);
+        if (Shown().person != kNull) ShowPersonalInfo(Shown().person, false);
         break;
     case kStaffListNothing:
         break;
@@ -162,12 +168,14 @@ void OpenStaffMovieList(Handle person, int filter) {
     PaneRecord& pane = ListPane();
     if (!pane.window) {
         SubscribeStoreChanges(StaffMoviesHearStore);
-        StaffList = StaffMovieList();  // nothing of an earlier opening is kept
-        g_refillPosted = false;
+        // nothing of an earlier opening is kept: each window has a record of its own
+        StaffMoviesWindow* record = new (std::nothrow) StaffMoviesWindow;
         PaneRecord* before = Shell.activePane;
         HWND focus = GetFocus();
-        HWND window = CreateDialogParamA(Shell.instance, "MOVLIST", Shell.main, StaffMovieListProc, 0);
-        if (!window) {
+        HWND window = record ? CreateDialogParamA(Shell.instance, "MOVLIST", Shell.main, StaffMovieListProc,
+                                                  reinterpret_cast<LPARAM>(record))
+                             : nullptr;
+        if (!window) {  // (a record the window took is freed with it)
             ShowMessage(100, IDC_MOVLIST_LIST);  // ends the program
             return;
         }
@@ -186,21 +194,50 @@ void RefreshStaffMovieList(Handle person, int filter) {
     Fill(person, filter);
 }
 
+void RefillStaffMovieListWith(Handle person, int filter, bool includeAliases) {
+    HWND window = ListPane().window;
+    if (!window) return;
+    SetIncludeAliases(GetMenu(window), includeAliases);
+    Fill(person, filter);
+}
+
+bool StaffMovieListShown(Handle* person, int* filter) {
+    if (!ListPane().window || Shown().person == kNull) return false;
+    *person = Shown().person;
+    *filter = Shown().filter;
+    return true;
+}
+
+int StaffMovieListFilter() { return ListPane().window ? Shown().filter : kAllTypes; }
+
+bool SelectMovieInStaffList(Handle movie) {
+    if (!ListPane().window) return false;
+    StaffMovieList& list = Shown();
+    for (int row = 0; row < list.count; ++row) {
+        if (list.movies[row] != movie) continue;
+        SelectStaffListRow(&list, row);
+        ListPane().selected = movie;
+        if (HWND box = ListPane().list) SendMessageA(box, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        return true;
+    }
+    return false;
+}
+
 bool StaffMovieListOpen() { return ListPane().window != nullptr; }
 
-Handle StaffMovieListPerson() { return ListPane().window ? StaffList.person : kNull; }
+Handle StaffMovieListPerson() { return ListPane().window ? Shown().person : kNull; }
 
 void StaffMoviesPersonReplaced(Handle old, Handle now) {
-    if (ListPane().window && StaffListPersonReplaced(&StaffList, old, now)) PostRefill();
+    if (ListPane().window && StaffListPersonReplaced(&Shown(), old, now)) PostRefill();
 }
 
 void StaffMoviesAliasGroupChanged(const Handle* members, int count) {
-    if (ListPane().window && StaffListShowsOneOf(StaffList, members, count)) PostRefill();
+    if (ListPane().window && StaffListShowsOneOf(Shown(), members, count)) PostRefill();
 }
 
 void StaffMoviesMovieReplaced(Handle old, Handle now) {
     if (!ListPane().window) return;
-    StaffListMovieReplaced(&StaffList, old, now);
+    StaffListMovieReplaced(&Shown(), old, now);
     if (ListPane().selected == old) ListPane().selected = now;
 }
 
@@ -218,7 +255,7 @@ void StaffMoviesHearStore(StoreChange change, Handle movie, Handle previous) {
         PostRefill();
         break;
     case kCatalogueReset:
-        StaffList = StaffMovieList();
+        Shown() = StaffMovieList();
         ListPane().count = 0;
         ListPane().selected = kNull;
         if (HWND list = ListPane().list) SendMessageA(list, LB_RESETCONTENT, 0, 0);
@@ -229,8 +266,13 @@ void StaffMoviesHearStore(StoreChange change, Handle movie, Handle previous) {
 INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PaneRecord* pane = &ListPane();
     if (message == WM_INITDIALOG) {
-        OnInit(dialog);
+        OnInit(dialog, reinterpret_cast<StaffMoviesWindow*>(lParam));
+        ListPaneProc(pane, message, wParam, lParam);
         return FALSE;  // the focus stays where it was
+    }
+    if (message == WM_NCDESTROY) {
+        delete DialogState<StaffMoviesWindow>(dialog);
+        SetDialogState(dialog, nullptr);
     }
     if (pane->window != dialog) return FALSE;
     switch (message) {
@@ -240,11 +282,11 @@ INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LP
             // so that the list opens again with the next catalogue
             if (Shell.catalogueLoaded && Model.movieCount > 0)
                 ProfileEnv.flags &= static_cast<uint16_t>(~kProfileStaffListOpen);
-            g_refillPosted = false;
-            StaffList = StaffMovieList();
+            Record().refillPosted = false;
+            Shown() = StaffMovieList();
         } else if (LOWORD(wParam) == IDC_MOVLIST_LIST &&
                    (HIWORD(wParam) == LBN_SELCHANGE || HIWORD(wParam) == LBN_DBLCLK)) {
-            SelectStaffListRow(&StaffList, static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0)));
+            SelectStaffListRow(&Shown(), static_cast<int>(SendMessageA(pane->list, LB_GETCURSEL, 0, 0)));
         }
         break;
     case WM_NCDESTROY:
@@ -268,7 +310,7 @@ INT_PTR CALLBACK StaffMovieListProc(HWND dialog, UINT message, WPARAM wParam, LP
     switch (message) {
     case WM_SIZE:
         if (wParam == SIZE_RESTORED) {
-            KeepSavedSize(dialog, &ProfileEnv.staffList, g_createdSize.cx / 2, g_createdSize.cy / 2);
+            KeepSavedSize(dialog, &ProfileEnv.staffList, Record().createdSize.cx / 2, Record().createdSize.cy / 2);
             LayOut(dialog);
         }
         return TRUE;

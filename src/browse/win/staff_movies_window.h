@@ -18,6 +18,15 @@ namespace kv {
 void OpenStaffMovieList(Handle person, int filter);
 // Fills an open list for another person or filter; nothing while it is closed.
 void RefreshStaffMovieList(Handle person, int filter);
+// The statistics' ranking: an open list refilled for the person and filter with its
+// include-aliases choice set first; nothing while it is closed.
+void RefillStaffMovieListWith(Handle person, int filter, bool includeAliases);
+// The person an open list shows and its filter; false while it is closed or shows no one.
+bool StaffMovieListShown(Handle* person, int* filter);
+// The filter of an open list (kAllTypes while it is closed).
+int StaffMovieListFilter();
+// An open list that lists the movie selects it (without displaying it); false otherwise.
+bool SelectMovieInStaffList(Handle movie);
 // Whether the window exists, and the person it shows (kNull while closed).
 bool StaffMovieListOpen();
 Handle StaffMovieListPerson();

@@ -14,13 +14,14 @@
 #include "base/win/shell_state.h"
 #include "browse/resource_ids.h"
 #include "browse/statistics.h"
+#include "browse/staff_movie_list.h"
 #include "browse/win/browse_windows.h"
+#include "browse/win/staff_movies_window.h"
 #include "index/dates.h"
 #include "store/model.h"
 
 namespace kv {
 
-BrowseWindowHooksRecord BrowseWindowHooks;
 
 namespace {
 
@@ -73,8 +74,9 @@ void Apply(HWND dialog, StatisticsView* v, const StatisticsReply& r) {
     }
     if (r.refillRanking) FillRanking(dialog, *v);
     if (r.refillYears) FillYears(dialog, *v);
-    if (r.refillStaffList && BrowseWindowHooks.refillStaffMovies)
-        BrowseWindowHooks.refillStaffMovies(r.request.person, r.request.staffType, r.request.includeAliases);
+    if (r.refillStaffList)
+        RefillStaffMovieListWith(r.request.person, r.request.staffType == kAllStaffTypes ? kAllTypes : r.request.staffType,
+                                 r.request.includeAliases);
 }
 
 void Select(HWND dialog, int control, int index) {
@@ -153,10 +155,8 @@ void RunStatisticsDialog() {
         ProfileEnv.flags &= static_cast<uint16_t>(~kProfileIncludeAliases);
     }
     Handle person = kNull;
-    int staffType = kAllStaffTypes;
-    if (BrowseWindowHooks.staffMoviesShown && BrowseWindowHooks.staffMoviesShown(&person, &staffType) &&
-        BrowseWindowHooks.refillStaffMovies)
-        BrowseWindowHooks.refillStaffMovies(person, staffType, includeAliases);
+    int filter = kAllTypes;
+    if (StaffMovieListShown(&person, &filter)) RefillStaffMovieListWith(person, filter, includeAliases);
 }
 
 void OnStatistics(HWND, WPARAM, LPARAM) {

@@ -21,7 +21,6 @@
 
 namespace kv {
 
-GenreTreeWindowHooks GenreTreeWindow;
 
 namespace {
 
@@ -112,8 +111,8 @@ void Rebuild(TreeWindowState* s) {
     InvalidateRect(s->tree, nullptr, TRUE);
     s->rebuilding = false;
     if (s->items.filterCleared) {
-        Call(GenreTreeWindow.refillTitleIndex);
-        Call(GenreTreeWindow.updateIndexCaption);
+        Call(EditWindow.refillTitleIndex);
+        Call(EditWindow.updateIndexCaption);
     }
 }
 
@@ -168,8 +167,8 @@ void EndLabelEdit(TreeWindowState* s, HWND window, const char* text) {
     }
     // the item keeps its old text (with the counts) until the rebuild writes the new one
     PostRebuild(s, window);
-    Call(GenreTreeWindow.updateIndexCaption);
-    Call(GenreTreeWindow.layOutMovie);
+    Call(EditWindow.updateIndexCaption);
+    Call(EditWindow.layOutMovie);
 }
 
 // --- moving genres ---
@@ -183,7 +182,7 @@ void CarryOutMove(TreeWindowState* s, uint32_t source, uint32_t target) {
     }
     GenreFilter = filter;
     Rebuild(s);
-    Call(GenreTreeWindow.refillTitleIndex);
+    Call(EditWindow.refillTitleIndex);
 }
 
 void MoveSelectedBy(TreeWindowState* s, int direction) {
@@ -275,8 +274,8 @@ void OnTreeNotify(TreeWindowState* s, HWND window, NMHDR* nm, LRESULT* result) {
     case TVN_SELCHANGEDA: {
         if (s->rebuilding) return;
         GenreFilter = GenreItemFilter(static_cast<uint32_t>(reinterpret_cast<NMTREEVIEWA*>(nm)->itemNew.lParam));
-        Call(GenreTreeWindow.refillTitleIndex);
-        Call(GenreTreeWindow.updateIndexCaption);
+        Call(EditWindow.refillTitleIndex);
+        Call(EditWindow.updateIndexCaption);
         return;
     }
     case TVN_ITEMEXPANDEDA: {
@@ -358,12 +357,8 @@ void FitTree(TreeWindowState* s, HWND window) {
 
 void InitTreeWindow(HWND window, TreeWindowState* s) {
     SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
-    PaneRecord& pane = Pane(kGenreTreePane);
-    pane.window = window;
-    pane.slot = kGenreTreePane;
-    pane.listControl = IDC_TREE_TREE;
-    pane.flags = kPaneDialog | kPaneNoInputWhileMemo;
-    pane.savedPosition = &ProfileEnv.genreTree;
+    PaneRecord& pane = RegisterToolWindow(window, kGenreTreePane, IDC_TREE_TREE, kPaneDialog | kPaneNoInputWhileMemo, 0,
+                                          &ProfileEnv.genreTree);
     s->tree = GetDlgItem(window, IDC_TREE_TREE);
     pane.list = s->tree;
     if (!s->tree) return;
@@ -409,10 +404,10 @@ void CloseTreeWindow(TreeWindowState* s, HWND window) {
     if (byUser && Model.movieCount > 0) {
         ProfileEnv.flags &= static_cast<uint16_t>(~kProfileGenreTreeOpen);
         if (filtered) {
-            Call(GenreTreeWindow.refillTitleIndex);
-            Call(GenreTreeWindow.updateIndexCaption);
+            Call(EditWindow.refillTitleIndex);
+            Call(EditWindow.updateIndexCaption);
         }
-        Call(GenreTreeWindow.focusPanes);
+        Call(EditWindow.focusPanes);
     }
 }
 
@@ -535,10 +530,10 @@ void DropMovie(TreeWindowState* s, uint32_t target) {
     }
     Rebuild(s);
     StatusWord |= kStatusSkipRefresh;
-    Call(GenreTreeWindow.refillTitleIndex);
+    Call(EditWindow.refillTitleIndex);
     StatusWord &= ~kStatusSkipRefresh;
-    Call(GenreTreeWindow.updateIndexCaption);
-    if (GenreTreeWindow.showMovie) GenreTreeWindow.showMovie(movie);
+    Call(EditWindow.updateIndexCaption);
+    if (EditWindow.showMovie) EditWindow.showMovie(movie);
 }
 
 }  // namespace
@@ -576,7 +571,7 @@ void ResetGenreTreeFilter() {
             s->rebuilding = false;
         }
     }
-    Call(GenreTreeWindow.updateIndexCaption);
+    Call(EditWindow.updateIndexCaption);
 }
 
 bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

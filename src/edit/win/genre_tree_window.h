@@ -3,13 +3,14 @@
 // `GenreFilter`; a genre name is renamed in place, genres are reordered by dragging them or
 // with Shift+Up and Shift+Down, and a movie dragged from the title index onto an item takes
 // that item's genres. The rules are the editing core's (edit/genre_tree.h); here they meet the
-// tree view, the mouse and the windows of the shell, which plugs in through `GenreTreeWindow`.
+// tree view, the mouse and the windows of the shell, which plugs in through `EditWindow`.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "edit/win/edit_window_hooks.h"
 #include "store/arena.h"
 
 namespace kv {
@@ -31,21 +32,5 @@ void ResetGenreTreeFilter();
 // the message was taken; its result is then *result.
 bool OfferToGenreTreeDrag(HWND list, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
-// What the tree asks of the windows it does not own. Function pointers only; set by the shell's
-// InstallProgramHooks.
-struct GenreTreeWindowHooks {
-    // The title index refills its current slot with the filter in force (`SelectTitleSlot`
-    // with hint 1), its selected movie displayed unless kStatusSkipRefresh is set.
-    void (*refillTitleIndex)() = nullptr;
-    // The list frame's caption (`IndexCaption`) from the filter in force.
-    void (*updateIndexCaption)() = nullptr;
-    // The displayed movie laid out again from the memo pane's record (its genre names changed).
-    void (*layOutMovie)() = nullptr;
-    // The movie shown again from the list that supplied it (after its genres changed).
-    void (*showMovie)(Handle movie) = nullptr;
-    // The tree closed: the focus goes back to the main window's panes.
-    void (*focusPanes)() = nullptr;
-};
-extern GenreTreeWindowHooks GenreTreeWindow;
 
 }  // namespace kv

@@ -8,12 +8,12 @@
 
 namespace kv {
 
-MovieWindowHooks MovieWindow;
+EditWindowHooks EditWindow;
 
 void CarryOutStoredMovie(const StoredMovie& plan) {
     if (plan.movie != kNull) {
-        if (MovieWindow.showStoredMovie) MovieWindow.showStoredMovie(plan);
-        if (plan.startMemoEdit && MovieWindow.startMemoEdit) MovieWindow.startMemoEdit(plan.memoPlaceholder);
+        if (EditWindow.showStoredMovie) EditWindow.showStoredMovie(plan);
+        if (plan.startMemoEdit && EditWindow.startMemoEdit) EditWindow.startMemoEdit(plan.memoPlaceholder);
     }
     // a change whose write failed: the program ends (the store has said why)
     if (plan.endProgram) Sys().FatalExit(1);

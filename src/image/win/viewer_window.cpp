@@ -73,13 +73,7 @@ HWND CreateViewer() {
         ShowMessage(100, IDC_IMAGEVIEWER);
         return nullptr;
     }
-    PaneRecord& pane = Pane(kImageViewerPane);
-    pane.window = window;
-    pane.list = window;
-    pane.listControl = IDC_IMAGEVIEWER;
-    pane.slot = kImageViewerPane;
-    pane.flags = kPaneDialog;
-    pane.savedPosition = &ProfileEnv.imageViewer;
+    RegisterToolWindow(window, kImageViewerPane, IDC_IMAGEVIEWER, kPaneDialog, 0, &ProfileEnv.imageViewer);
     return window;
 }
 

@@ -340,9 +340,11 @@ void BrowseForFolder(HWND page, int edit = IDC_OPIMG_FOLDER) {
     info.ulFlags = BIF_RETURNONLYFSDIRS;
     info.lpfn = BrowseCallback;
     info.lParam = reinterpret_cast<LPARAM>(current);
-    ++ModalDepth;
-    LPITEMIDLIST picked = SHBrowseForFolderA(&info);
-    --ModalDepth;
+    LPITEMIDLIST picked;
+    {
+        ScopedModalLevel modal;
+        picked = SHBrowseForFolderA(&info);
+    }
     if (!picked) return;
     char path[MAX_PATH] = {};
     if (SHGetPathFromIDListA(picked, path) && std::strlen(path) <= kImageFolderTextLimit)
@@ -481,9 +483,11 @@ bool RunOptionsSheet(OptionsSheet* sheet) {
     header.nPages = kOptionsPageCount;
     header.ppsp = pages;
     HWND focus = GetFocus();
-    ++ModalDepth;
-    INT_PTR result = PropertySheetA(&header);
-    --ModalDepth;
+    INT_PTR result;
+    {
+        ScopedModalLevel modal;
+        result = PropertySheetA(&header);
+    }
     if (focus && IsWindow(focus)) SetFocus(focus);
     return result > 0 && run.accepted;
 }

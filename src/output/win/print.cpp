@@ -345,12 +345,15 @@ bool PrintDialog(HWND owner, DWORD flags, const char* templateName, LPPRINTHOOKP
     dialog->lpPrintTemplateName = templateName;
 
     g_busy = true;
-    ++ModalDepth;
-    HWND focus = GetFocus();
-    BOOL confirmed = PrintDlgA(dialog);
-    DWORD error = confirmed ? 0 : CommDlgExtendedError();
-    if (focus && IsWindow(focus)) SetFocus(focus);
-    --ModalDepth;
+    BOOL confirmed;
+    DWORD error;
+    {
+        ScopedModalLevel modal;
+        HWND focus = GetFocus();
+        confirmed = PrintDlgA(dialog);
+        error = confirmed ? 0 : CommDlgExtendedError();
+        if (focus && IsWindow(focus)) SetFocus(focus);
+    }
     g_busy = false;
     if (confirmed && dialog->hDC) return true;
     if (dialog->hDC) DeleteDC(dialog->hDC);

@@ -1,7 +1,6 @@
 // The main window's browsing aids: the display history walked back and forward (40039, 40040),
 // window switching (40036), the multi-level index (40059) and personal information of the
-// person index's selection (40038); the routines the browsing tools' windows call back into the
-// main window through BrowseWindowHooks; and the personal information that the person index,
+// person index's selection (40038); and the personal information that the person index,
 // the staff pane and the staff movie list ask for (ShowPersonalInfoOf).
 #include "shell/win/browse_commands.h"
 
@@ -99,24 +98,6 @@ bool AcceptsSwitch(const PaneRecord& pane) {
 
 // The statistics dialog's requests to the staff movie list: its include-aliases choice set
 // (with the menu's radio items), then a refill for the person and type; nothing while closed.
-void RefillStaffMovies(Handle person, int staffType, bool includeAliases) {
-    if (!StaffMovieListOpen()) return;
-    if (HWND window = Pane(kStaffMoviesPane).window) SetIncludeAliases(GetMenu(window), includeAliases);
-    RefreshStaffMovieList(person, staffType == kAllStaffTypes ? kAllTypes : staffType);
-}
-
-bool StaffMoviesShown(Handle* person, int* staffType) {
-    if (!StaffMovieListOpen() || StaffMovieListPerson() == kNull) return false;
-    *person = StaffMovieListPerson();
-    *staffType = StaffList.filter;
-    return true;
-}
-
-void RedisplayMainSelection() {
-    if (!(StatusWord & kStatusPersonIndex) && TitleRecord.selected != kNull)
-        DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
-}
-
 }  // namespace
 
 void EndMultiLevelIndex() {
@@ -171,12 +152,5 @@ void OnPersonalInfo(HWND, WPARAM, LPARAM) {
 }
 
 void ShowPersonalInfoOf(Handle person) { ShowPersonalInfo(person, false); }
-
-void InstallBrowseWindowHooks() {
-    BrowseWindowHooks.displayMovie = DisplaySelectedMovie;
-    BrowseWindowHooks.redisplayMainSelection = RedisplayMainSelection;
-    BrowseWindowHooks.refillStaffMovies = RefillStaffMovies;
-    BrowseWindowHooks.staffMoviesShown = StaffMoviesShown;
-}
 
 }  // namespace kv

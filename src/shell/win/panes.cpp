@@ -12,12 +12,29 @@
 
 namespace kv {
 
+namespace {
+
+// The children's styles: the title list is a framed, sizeable list with a caption and both
+// scroll bars that tells its owner of clicks and keys; the panes are read-only multi-line
+// edits, the staff pane with a sizing frame and the memo pane with a dialog frame.
+constexpr DWORD kTitleListStyle = WS_CHILD | WS_CAPTION | WS_VSCROLL | WS_HSCROLL | WS_THICKFRAME | LBS_NOTIFY |
+                                  LBS_NOINTEGRALHEIGHT | LBS_WANTKEYBOARDINPUT;
+constexpr DWORD kPaneStyle = WS_CHILD | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY;
+constexpr DWORD kStaffPaneStyle = kPaneStyle | WS_THICKFRAME;
+constexpr DWORD kMemoPaneStyle = kPaneStyle | WS_DLGFRAME;
+static_assert(kTitleListStyle == 0x40F40501, "the title list keeps its style");
+static_assert(kPaneStyle == 0x40000844, "the panes keep their style");
+static_assert(kStaffPaneStyle == 0x40040844, "the staff pane keeps its style");
+static_assert(kMemoPaneStyle == 0x40400844, "the memo pane keeps its style");
+
+}  // namespace
+
 const PaneDescriptor MainPaneDescriptors[] = {
-    {IDC_TITLE_LIST, kTitleListPane, "LISTBOX", 0x40F40501, ListFrameProc},
-    {IDC_TITLE_PANE, kTitlePane, "EDIT", 0x40000844, PlainPaneProc},
-    {IDC_INFO_PANE, kInfoPane, "EDIT", 0x40000844, PlainPaneProc},
-    {IDC_STAFF_PANE, kStaffPane, "EDIT", 0x40040844, StaffPaneProc},
-    {IDC_MEMO_PANE, kMemoPane, "EDIT", 0x40400844, MemoPaneProc},
+    {IDC_TITLE_LIST, kTitleListPane, "LISTBOX", kTitleListStyle, ListFrameProc},
+    {IDC_TITLE_PANE, kTitlePane, "EDIT", kPaneStyle, PlainPaneProc},
+    {IDC_INFO_PANE, kInfoPane, "EDIT", kPaneStyle, PlainPaneProc},
+    {IDC_STAFF_PANE, kStaffPane, "EDIT", kStaffPaneStyle, StaffPaneProc},
+    {IDC_MEMO_PANE, kMemoPane, "EDIT", kMemoPaneStyle, MemoPaneProc},
 };
 static_assert(std::size(MainPaneDescriptors) == kMainPaneCount, "five children");
 

@@ -52,7 +52,7 @@ void EndTypedIndex() {
 void RefreshAfterPersonEdit(const StaffInfoResult& r) {
     if (r.outcome != kStaffInfoStored) return;
     Handle shown = StaffMovieListPerson();
-    int filter = StaffList.filter;
+    int filter = StaffMovieListFilter();
     int slot = PersonRecord.slot;
     uint32_t hint = kHintKeep;
     if (PersonRecord.selected == r.edited && r.person != kNull) {
@@ -129,20 +129,12 @@ void StaffNamePressed(Handle person, bool doubleClick) {
     }
 }
 
-void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffList.filter); }
+void ToolWindowsAfterDelete() { RefreshStaffMovieList(StaffMovieListPerson(), StaffMovieListFilter()); }
 
 bool SelectMovieInToolWindow(int pane, Handle movie) {
     if (pane == kSearchPane) return SelectSearchResult(movie);
     if (pane == kCalendarPane) return SelectMovieInCalendar(movie);
-    if (pane != kStaffMoviesPane || !StaffMovieListOpen()) return false;
-    for (int row = 0; row < StaffList.count; ++row) {
-        if (StaffList.movies[row] != movie) continue;
-        SelectStaffListRow(&StaffList, row);
-        Pane(kStaffMoviesPane).selected = movie;
-        if (HWND list = Pane(kStaffMoviesPane).list) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        return true;
-    }
-    return false;
+    return pane == kStaffMoviesPane && SelectMovieInStaffList(movie);
 }
 
 void ShowListWindowMenu(HWND owner, int x, int y) {
@@ -161,6 +153,11 @@ void PanesFollowReplacedMovie(Handle old, Handle now) {
     StaffMoviesMovieReplaced(old, now);
 }
 
+void ShowMainSelectionAgain() {
+    if (!(StatusWord & kStatusPersonIndex) && TitleRecord.selected != kNull)
+        DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+}
+
 void ListWindowClosed(int pane) {
     if (StatusWord & kStatusMemoChanged) {
         if (HWND memo = Pane(kMemoPane).window) SetFocus(memo);
@@ -169,8 +166,7 @@ void ListWindowClosed(int pane) {
     int source = DisplayedSourcePane();
     PaneRecord& list = Pane(kTitleListPane);
     if (source == pane || source < 0 || source >= kPaneCount || !Shell.panes[source].window) {
-        if (source == pane && TitleRecord.selected != kNull && !(StatusWord & kStatusPersonIndex))
-            DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
+        if (source == pane) ShowMainSelectionAgain();
         Shell.activePane = &list;
         if (list.window) SetFocus(list.window);
         return;

@@ -38,6 +38,12 @@ void ShowMovieAgain(Handle movie) {
     int source = DisplayedSourcePane();
     DisplaySelectedMovie(movie, source >= 0 ? source : kTitleListPane);
 }
+// The genre filter was set or cleared: the index caption and the search window's genre option
+// follow.
+void GenreFilterChanged() {
+    UpdateIndexCaption();
+    SearchWindowGenreFilterChanged();
+}
 // A closed tool window gives the focus back to the memo while it is being edited, else to the
 // title index.
 void FocusMainPanes() {
@@ -81,23 +87,20 @@ void InstallProgramHooks() {
     StoreNotify.afterDelete = RefreshAfterDelete;
     StoreNotify.showMovie = ShowRestoredMovie;
 
-    MovieWindow.showStoredMovie = ShowStoredMovieInIndex;
-    MovieWindow.startMemoEdit = StartNewMovieMemo;
-    GenreTreeWindow.refillTitleIndex = RefillTitleIndex;
-    GenreTreeWindow.updateIndexCaption = UpdateIndexCaption;
-    GenreTreeWindow.layOutMovie = RelayoutMovie;
-    GenreTreeWindow.showMovie = ShowMovieAgain;
-    GenreTreeWindow.focusPanes = FocusMainPanes;
-    SearchWindowCalls.displayMovie = DisplaySelectedMovie;
-    SearchWindowCalls.displayMainSelection = DisplayTitleListSelection;
-    SearchWindowCalls.showPersonalInfo = ShowPersonalInfoOf;
-    SearchWindowCalls.staffMovies = StaffMoviesOf;
-    SearchWindowCalls.completion = SearchCompletion();
+    EditWindow.showStoredMovie = ShowStoredMovieInIndex;
+    EditWindow.startMemoEdit = StartNewMovieMemo;
+    EditWindow.refillTitleIndex = RefillTitleIndex;
+    EditWindow.updateIndexCaption = GenreFilterChanged;
+    EditWindow.layOutMovie = RelayoutMovie;
+    EditWindow.showMovie = ShowMovieAgain;
+    EditWindow.focusPanes = FocusMainPanes;
 
     ListWindow.displayMovie = DisplaySelectedMovie;
-    ListWindow.showPersonalInfo = ShowPersonalInfoOf;
+    ListWindow.showMainSelection = ShowMainSelectionAgain;
+    ListWindow.completion = SearchCompletion();
     ListWindow.afterClose = ListWindowClosed;
     ListWindow.editMenu = ShowListWindowMenu;
+    ListWindow.offerDrag = OfferToGenreTreeDrag;
 
     PersonEditNotify.personReplaced = StaffMoviesPersonReplaced;
     PersonEditNotify.movieReplaced = PanesFollowReplacedMovie;
@@ -106,8 +109,6 @@ void InstallProgramHooks() {
     // the windows that hold movies hear of the store's changes (store/changes.h)
     ListenToStore();
     ListenIndexesToStore();
-    // the browsing tools' windows reach the main window through these
-    InstallBrowseWindowHooks();
 }
 
 void RemoveProgramHooks() {
@@ -115,11 +116,9 @@ void RemoveProgramHooks() {
     ImportReadings = nullptr;
     FileHooks = FileCommandHooks();
     StoreNotify = StoreNotifications();
-    MovieWindow = MovieWindowHooks();
+    EditWindow = EditWindowHooks();
     ListWindow = ListWindowHooks();
     PersonEditNotify = PersonEditNotifications();
-    GenreTreeWindow = GenreTreeWindowHooks();
-    SearchWindowCalls = SearchWindowHooks();
 }
 
 }  // namespace kv

@@ -49,18 +49,6 @@ void TextChanged(void* popup, const char* text) { CompletionPopupTextChanged(&Of
 
 }  // namespace
 
-void DisplayTitleListSelection() {
-    if (TitleRecord.selected != kNull) DisplaySelectedMovie(TitleRecord.selected, kTitleListPane);
-}
-
-void StaffMoviesOf(Handle person, int filter, bool open) {
-    if (open) {
-        OpenStaffMovieList(person, filter);
-    } else {
-        RefreshStaffMovieList(person, filter);
-    }
-}
-
 uint32_t SearchTargetFlags() { return SearchWindowTargetFlags(); }
 
 void SearchAgain() { SearchWindowAgain(); }

@@ -9,6 +9,9 @@
 #include "base/profile.h"
 #include "base/win/drawing.h"
 #include "base/win/shell_state.h"
+#include "browse/history.h"
+#include "browse/search_window.h"
+#include "browse/title_index.h"
 #include "resources/resource.h"
 #include "shell/command_line.h"
 #include "shell/main_layout.h"
@@ -24,6 +27,7 @@
 #include "store/backup.h"
 #include "store/commands.h"
 #include "store/model.h"
+#include "store/status.h"
 
 namespace kv {
 
@@ -133,6 +137,20 @@ void ShutDownProgram() {
     FreeItemArray();
     ArenaRelease();
     Model = CatalogueModel();  // nothing names the released blocks any more
+    ResetProgramState();
+}
+
+void ResetProgramState() {
+    RemoveProgramHooks();
+    Shell = ShellState();
+    StatusWord = 0;
+    ModalDepth = 0;
+    ClearHistory();
+    TitleRecord = IndexRecord();
+    PersonRecord = IndexRecord();
+    GenreFilter = 0;
+    LastSearchWord[0] = 0;
+    LastSearchFlags = kInitialSearchFlags;
 }
 
 }  // namespace kv

@@ -26,6 +26,10 @@ int RunMessageLoop(HWND mainWindow, HACCEL accelerators);
 // The normal end after the loop: the releases of ReleaseSharedObjects, then the settings are
 // written, the display areas' brushes and fonts deleted and the catalogue's memory freed.
 void ShutDownProgram();
+// The process-wide state of a run put back as a fresh process has it: no hooks, no windows or
+// panes in `Shell`, the status and modal counts at 0, an empty display history, no index
+// selection or genre filter, the search window's remembered word and target forgotten. ShutDownProgram ends with it, so that a test can start the program anew.
+void ResetProgramState();
 
 // What is released before any end, also before a fatal exit (the user side's ReleaseForExit):
 // the message-filter hook, the shared popup menus, the shared fonts, brushes and pens and the

@@ -35,6 +35,9 @@ void FollowSelectedPerson(Handle person);
 void StaffNamePressed(Handle person, bool doubleClick);
 // The staff pane's menu command 40026: the staff information of the person under the mouse.
 void EditStaffInfoOfPerson(Handle person);
+// The title index's selected movie shown again (a list window no longer supplies the
+// display); nothing while the index shows persons.
+void ShowMainSelectionAgain();
 // A movie was deleted: an open staff movie list and calendar show what is left.
 void ToolWindowsAfterDelete();
 // A person's personal information shown (with Shift on a name, and the staff movie list's
@@ -49,19 +52,12 @@ bool SelectMovieInToolWindow(int pane, Handle movie);
 uint32_t SearchTargetFlags();
 void SearchAgain();
 
-// --- MovieWindow (edit/win/movie_handlers.h) ---
+// --- EditWindow (edit/win/edit_window_hooks.h) ---
 // A registered, changed or restored movie selected in the title index and shown (title_list.cpp):
 // a genre filter that would hide it is cleared first, and a shown person index keeps its
 // selection among the persons the movie may have added.
 void ShowStoredMovieInIndex(const StoredMovie& plan);
 // Memo editing of a movie just registered, with the placeholder first (memo_window.cpp).
 void StartNewMovieMemo(bool placeholder);
-
-// --- the search window's calls (browse/win/search_window.h; shell/win/search_calls.cpp) ---
-// The title index's selected movie shown again.
-void DisplayTitleListSelection();
-// The staff movie list for the person and staff-type filter: refilled when open, and opened
-// when not with `open`.
-void StaffMoviesOf(Handle person, int filter, bool open);
 
 }  // namespace kv

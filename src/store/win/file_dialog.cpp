@@ -64,9 +64,11 @@ bool FileDialog(char path[260], uint32_t flags, const char* title, const char* f
         }
     }
     unsigned hidden = HideToolWindows();
-    ++ModalDepth;
-    BOOL chosen = form.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
-    --ModalDepth;
+    BOOL chosen;
+    {
+        ScopedModalLevel modal;
+        chosen = form.save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+    }
     ShowToolWindows(hidden);
     if (!chosen) {
         FocusActivePane();
