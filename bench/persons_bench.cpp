@@ -92,15 +92,16 @@ int main(int argc, char** argv) {
         linksA = CountLinks(a);
         linksB = CountLinks(b);
         if (run == 0) {
+            StaffMovieList shownList;  // what the staff movie list would show
             StaffListSettings s;
             s.includeAliases = true;
-            withAliases = BestMs(20, [&] { FillStaffMovieList(&StaffList, a, kAllTypes, s); });
-            listed = StaffList.count;
+            withAliases = BestMs(20, [&] { FillStaffMovieList(&shownList, a, kAllTypes, s); });
+            listed = shownList.count;
             s.order = kOrderName;
-            byTitle = BestMs(20, [&] { FillStaffMovieList(&StaffList, a, kAllTypes, s); });
-            byType = BestMs(20, [&] { FillStaffMovieList(&StaffList, a, 2, s); });
+            byTitle = BestMs(20, [&] { FillStaffMovieList(&shownList, a, kAllTypes, s); });
+            byType = BestMs(20, [&] { FillStaffMovieList(&shownList, a, 2, s); });
             s.includeAliases = false;
-            alone = BestMs(20, [&] { FillStaffMovieList(&StaffList, a, kAllTypes, s); });
+            alone = BestMs(20, [&] { FillStaffMovieList(&shownList, a, kAllTypes, s); });
         }
         merge = std::min(merge, BestMs(1, [&] {
             if (MergePersons(b, a)) ++failures;

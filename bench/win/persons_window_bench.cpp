@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         kv::OpenStaffMovieList(a, kv::kAllTypes);
         Drain();
         open = std::min(open, Now() - t0);
-        listed = kv::StaffList.count;
+        listed = static_cast<int>(kv::Pane(kv::kStaffMoviesPane).count);
         t0 = Now();
         kv::RefreshStaffMovieList(b, kv::kAllTypes);
         Drain();

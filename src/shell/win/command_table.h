@@ -16,7 +16,7 @@ struct CommandRow {
 // Searched from the first row on. Its definition takes its size from its rows and checks it
 // against this count, so a lost row does not compile.
 extern const CommandRow MainCommandTable[];
-constexpr int kMainCommandCount = 38;
+constexpr int kMainCommandCount = 40;
 
 // The first row of the table with the id, or null.
 const CommandRow* FindCommand(const CommandRow* table, int count, unsigned id);
