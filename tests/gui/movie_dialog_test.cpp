@@ -910,6 +910,25 @@ TEST_F(MovieDialogTest, NothingOpensInRecoveryModeOrWhileTheMemoIsEdited) {
     EXPECT_EQ(kv::Model.movieCount, 62u);
 }
 
+TEST_F(MovieDialogTest, TabIntoTheEmptyStaffListPassesTheFocusToOkEveryTime) {
+    std::vector<int> seen;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        ASSERT_EQ(ListViewRows(dialog, IDC_ADDITEM_STAFF_LIST).size(), 0u);
+        for (int i = 0; i < 4; ++i) {
+            SetFocus(GetDlgItem(dialog, IDC_ADDITEM_STAFF_MEMO));
+            Pump(dialog);
+            Key(dialog, VK_TAB);
+            seen.push_back(FocusedControl(dialog));
+        }
+        EXPECT_TRUE(PressButton(dialog, IDCANCEL));
+    });
+    Command(IDM_REGISTER_MOVIE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(seen, std::vector<int>({IDOK, IDOK, IDOK, IDOK}));
+}
+
 TEST_F(MovieDialogTest, TheFocusRulesCopyReadingsAndSkipEmptyFields) {
     struct Seen {
         std::string reading, name;

@@ -303,7 +303,14 @@ void OnFocusGained(MovieWindowState* w, int control) {
     FocusAction a = MovieFocusGained(d, control, from, imeOpen);
     if (a.closeIme) Ime.setOpen(window, false);
     if (a.moveTo) {
-        SendMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(w, a.moveTo)), TRUE);
+        HWND to = Item(w, a.moveTo);
+        // the list view tells of its focus in NM_SETFOCUS before it has finished taking it: a
+        // move made inside the notification leaves it believing it still has the focus, and
+        // the next time it gets the focus it tells nothing
+        if (control == IDC_ADDITEM_STAFF_LIST)
+            PostMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+        else
+            SendMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
         return;
     }
     if (a.setText) {
