@@ -60,4 +60,12 @@ void SetIncludeAliases(HMENU menu, bool include) {
     }
 }
 
+void BringToolWindowToFront(HWND window, bool activate) {
+    if (!window || !IsWindow(window)) return;
+    if (IsIconic(window)) ShowWindow(window, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
+    else if (!IsWindowVisible(window)) ShowWindow(window, activate ? SW_SHOW : SW_SHOWNA);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+    if (activate) SetActiveWindow(window);
+}
+
 }  // namespace kv

@@ -21,6 +21,10 @@ void AdoptSavedSize(HWND window, SavedRect* saved);
 // minHeight), stored, and the window is resized only when it had to grow.
 void KeepSavedSize(HWND window, SavedRect* saved, int minWidth, int minHeight);
 
+// A tool window that is open but hidden, minimised or behind other windows comes to the front:
+// shown, restored, on top, and active when `activate` is set.
+void BringToolWindowToFront(HWND window, bool activate);
+
 // Items of the staff movie list's menu: 別名を含める / 別名を含めない.
 constexpr UINT kIncludeAliasesItem = 40052;
 constexpr UINT kExcludeAliasesItem = 40053;

@@ -585,6 +585,8 @@ void OnSearch(HWND, WPARAM, LPARAM) {
             return;
         }
         ShowWindow(d, SW_SHOW);
+    } else if (Pane(kSearchPane).window) {
+        BringToolWindowToFront(Pane(kSearchPane).window, true);
     }
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_CHECKBUTTON, IDM_SEARCH, MAKELONG(displayed, 0));
 }
