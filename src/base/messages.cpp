@@ -73,6 +73,7 @@ const MessageRow MessageTable[] = {
     {83, kKindOkCancel, "%.*sの題名一覧を印刷します"},
     {84, kKindOk, "文字サイズに誤りがあります"},
     {85, kKindOk, "メモリー不足です"},
+    {86, kKindOk, "ヘルプのページを開くプログラムがありません\n%.*s"},
     {100, kKindOk, "\0ウィンドウが作成できません(%d)"},
     {200, kKindOk, "\0Program error(%d)"},
     {254, kKindOk, "\0Illegal REWRITE operation(%08X)"},
