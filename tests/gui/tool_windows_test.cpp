@@ -160,5 +160,32 @@ TEST_F(ToolWindowsTest, ItsCommandBringsAnOpenToolWindowThatIsHiddenOrMinimisedT
     }
 }
 
+TEST_F(ToolWindowsTest, OnFirstUseToolWindowsOpenOverThePanesAndCoverNoIndexOrToolbar) {
+    RECT client;
+    GetClientRect(main, &client);
+    // the index grid and list, and the toolbar, in screen coordinates
+    RECT index = {0, 0, kv::ProfileEnv.indexPaneWidth, client.bottom};
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&index), 2);
+    RECT toolbar;
+    ASSERT_TRUE(GetWindowRect(kv::Shell.toolbarHolder, &toolbar));
+    RECT mainRect;
+    GetWindowRect(main, &mainRect);
+    struct Case {
+        int command;
+        int pane;
+    } cases[] = {{IDM_SEARCH, kv::kSearchPane}, {IDM_STAFF_MOVIES, kv::kStaffMoviesPane}};
+    for (const Case& c : cases) {
+        SendMessageA(main, WM_COMMAND, c.command, 0);
+        Serve();
+        HWND tool = kv::Pane(static_cast<kv::PaneSlot>(c.pane)).window;
+        ASSERT_NE(tool, nullptr) << c.command;
+        RECT r, overlap;
+        GetWindowRect(tool, &r);
+        EXPECT_FALSE(IntersectRect(&overlap, &r, &index)) << c.command << " covers the index";
+        EXPECT_FALSE(IntersectRect(&overlap, &r, &toolbar)) << c.command << " covers the toolbar";
+        EXPECT_TRUE(IntersectRect(&overlap, &r, &mainRect)) << c.command << " is beside the main window";
+    }
+}
+
 }  // namespace
 }  // namespace kvtest

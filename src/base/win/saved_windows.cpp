@@ -1,6 +1,8 @@
 // The saved places of the modeless windows.
 #include "base/win/saved_windows.h"
 
+#include "base/win/shell_state.h"
+
 namespace kv {
 
 namespace {
@@ -25,7 +27,21 @@ void PlaceAtSavedRect(HWND window, const SavedRect& saved, const POINT* fallback
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void AdoptSavedSize(HWND window, SavedRect* saved) {
+bool FirstToolWindowPlace(HWND window, bool right, POINT* corner) {
+    if (!Shell.main) return false;
+    RECT client;
+    GetClientRect(Shell.main, &client);
+    SavedRect own = RectOf(window);
+    int x = right ? client.right - own.width : ProfileEnv.indexPaneWidth;
+    if (x < ProfileEnv.indexPaneWidth) x = ProfileEnv.indexPaneWidth;
+    *corner = POINT{x, client.bottom};
+    ClientToScreen(Shell.main, corner);
+    return true;
+}
+
+void AdoptSavedSize(HWND window, SavedRect* saved) { AdoptSavedSize(window, saved, nullptr); }
+
+void AdoptSavedSize(HWND window, SavedRect* saved, const POINT* fallback) {
     SavedRect created = RectOf(window);
     if (saved->width >= created.width && saved->height >= created.height && saved->width != 0 &&
         ValidSavedRect(*saved, Layout)) {
@@ -35,6 +51,11 @@ void AdoptSavedSize(HWND window, SavedRect* saved) {
         GetClientRect(window, &client);
         PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         return;
+    }
+    if (fallback && !(saved->width != 0 && ValidSavedRect(*saved, Layout))) {
+        SetWindowPos(window, nullptr, fallback->x, fallback->y - created.height, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        created = RectOf(window);
     }
     *saved = created;
 }

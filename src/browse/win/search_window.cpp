@@ -468,7 +468,8 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     GetWindowRect(dialog, &r);
     w->fullWidth = r.right - r.left;
     w->narrowWidth = NarrowWidth(w);
-    PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, nullptr);
+    POINT first;
+    PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, FirstToolWindowPlace(dialog, false, &first) ? &first : nullptr);
     SearchWindowStart start = ResetSearchWindow(&w->state, (ProfileEnv.flags & kProfileSearchReverse) != 0);
     SetWordText(w, w->state.word);
     PostMessageA(dialog, WM_COMMAND, IDM_FIND_TARGET_FIRST + start.target, 0);

@@ -130,7 +130,8 @@ void OnInit(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     g_createdSize = SIZE{r.right - r.left, r.bottom - r.top};
-    AdoptSavedSize(window, &ProfileEnv.staffList);
+    POINT first;
+    AdoptSavedSize(window, &ProfileEnv.staffList, FirstToolWindowPlace(window, true, &first) ? &first : nullptr);
     SetMenuChecks(window);
 }
 
