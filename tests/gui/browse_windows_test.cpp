@@ -234,6 +234,20 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     EXPECT_FALSE(kv::ProfileEnv.flags & kv::kProfileCalendarOpen);
 }
 
+TEST_F(BrowseWindowsTest, WithFreshSettingsTheCalendarOpensOnTheNewestMonthWithMovies) {
+    ASSERT_EQ(kv::ProfileEnv.calendarYear, 0);
+    ASSERT_EQ(kv::ProfileEnv.calendarMonth, 0);
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    uint16_t years[64];
+    ASSERT_GE(kv::CalendarYears(years, 64), 2);
+    ASSERT_NE(years[0], 0);
+    EXPECT_EQ(ControlText(Calendar(), IDC_CALEN_YEAR), std::to_string(years[0]));
+    uint16_t months[16];
+    ASSERT_GE(kv::CalendarMonths(Cal(), months, 16), 1);
+    EXPECT_EQ(ControlText(Calendar(), IDC_CALEN_MONTH), std::to_string(months[0]));
+}
+
 TEST_F(BrowseWindowsTest, ACalendarOpenWhenTheCatalogueClosesOpensAgainWithTheNext) {
     Command(IDM_CALENDAR);
     ASSERT_NE(Calendar(), nullptr);
