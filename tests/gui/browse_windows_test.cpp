@@ -377,6 +377,25 @@ TEST_F(BrowseWindowsTest, PersonalInformationPopUp) {
     EXPECT_EQ(none.unexpected(), 0);
 }
 
+TEST_F(BrowseWindowsTest, OnFirstUseThePopUpOpensOverThePanesClearOfTheIndex) {
+    RECT client;
+    GetClientRect(main, &client);
+    RECT index = {0, 0, kv::ProfileEnv.indexPaneWidth, client.bottom};
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&index), 2);
+    RECT seen{}, mainRect;
+    GetWindowRect(main, &mainRect);
+    ModalScript script;
+    script.Then([&](HWND d) {
+        GetWindowRect(d, &seen);
+        ClickButton(d, IDCANCEL);
+    });
+    EXPECT_TRUE(kv::ShowPersonalInfo(PersonWithInfo(true), false));
+    EXPECT_TRUE(script.finished());
+    RECT overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &seen, &index));
+    EXPECT_TRUE(IntersectRect(&overlap, &seen, &mainRect));
+}
+
 TEST_F(BrowseWindowsTest, Command40038ShowsThePersonIndexSelection) {
     Handle person = PersonWithInfo(true);
     ASSERT_NE(person, kv::kNull);
