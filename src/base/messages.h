@@ -28,7 +28,7 @@ struct MessageRow {
 // The rows in table order; the last one (255) is the fallback. Its definition takes its size
 // from its rows and checks it against this count, so a lost row does not compile.
 extern const MessageRow MessageTable[];
-constexpr int kMessageRowCount = 66;
+constexpr int kMessageRowCount = 67;
 
 // Results of ShowMessage.
 enum : int {

@@ -91,9 +91,10 @@ void RebuildDayList(CalendarState* c) {
 
 // Places the calendar on the chosen year and month where the index has them, else on the
 // newest year and, in it, the newest month; says whether the year or month shown changed.
+// Month 0 is no choice yet (fresh settings): the newest month, not the undated movies' year 0.
 bool PlaceOnChosen(CalendarState* c) {
     uint16_t year = c->chosenYear, month = c->chosenMonth;
-    c->year = FindYear(year);
+    c->year = month == 0 ? kNull : FindYear(year);
     if (c->year == kNull) c->year = Model.viewingDates;
     if (c->year == kNull) {
         c->month = kNull;

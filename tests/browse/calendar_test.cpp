@@ -134,6 +134,12 @@ TEST_F(CalendarTest, StepsOverMonthsAndYearsWithoutMovies) {
     CalendarState c;
     OpenCalendar(&c, 1990, 6);  // a year without movies: the newest year and month
     EXPECT_EQ(Shown(c), "2024.3");
+    // nothing chosen yet (fresh settings): the newest month too, not the undated movies
+    OpenCalendar(&c, 0, 0);
+    EXPECT_EQ(Shown(c), "2024.3");
+    OpenCalendar(&c, 0, 1);  // the undated movies, once chosen, are kept
+    EXPECT_EQ(Shown(c), "0.1");
+    OpenCalendar(&c, 1990, 6);
     EXPECT_EQ(Months(c), (std::vector<uint16_t>{3, 1}));
     EXPECT_FALSE(c.canStepNewer);
     EXPECT_TRUE(c.canStepOlder);

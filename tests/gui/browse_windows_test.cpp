@@ -235,6 +235,20 @@ TEST_F(BrowseWindowsTest, CalendarOpensStepsChoosesADayAndShowsItsMovie) {
     EXPECT_FALSE(kv::ProfileEnv.flags & kv::kProfileCalendarOpen);
 }
 
+TEST_F(BrowseWindowsTest, WithFreshSettingsTheCalendarOpensOnTheNewestMonthWithMovies) {
+    ASSERT_EQ(kv::ProfileEnv.calendarYear, 0);
+    ASSERT_EQ(kv::ProfileEnv.calendarMonth, 0);
+    Command(IDM_CALENDAR);
+    ASSERT_NE(Calendar(), nullptr);
+    uint16_t years[64];
+    ASSERT_GE(kv::CalendarYears(years, 64), 2);
+    ASSERT_NE(years[0], 0);
+    EXPECT_EQ(ControlText(Calendar(), IDC_CALEN_YEAR), std::to_string(years[0]));
+    uint16_t months[16];
+    ASSERT_GE(kv::CalendarMonths(Cal(), months, 16), 1);
+    EXPECT_EQ(ControlText(Calendar(), IDC_CALEN_MONTH), std::to_string(months[0]));
+}
+
 TEST_F(BrowseWindowsTest, ACalendarOpenWhenTheCatalogueClosesOpensAgainWithTheNext) {
     Command(IDM_CALENDAR);
     ASSERT_NE(Calendar(), nullptr);
@@ -503,6 +517,25 @@ TEST_F(BrowseWindowsTest, PersonalInformationPopUp) {
     ModalScript none;
     EXPECT_FALSE(kv::ShowPersonalInfo(PersonWithInfo(true), true));
     EXPECT_EQ(none.unexpected(), 0);
+}
+
+TEST_F(BrowseWindowsTest, OnFirstUseThePopUpOpensOverThePanesClearOfTheIndex) {
+    RECT client;
+    GetClientRect(main, &client);
+    RECT index = {0, 0, kv::ProfileEnv.indexPaneWidth, client.bottom};
+    MapWindowPoints(main, nullptr, reinterpret_cast<POINT*>(&index), 2);
+    RECT seen{}, mainRect;
+    GetWindowRect(main, &mainRect);
+    ModalScript script;
+    script.Then([&](HWND d) {
+        GetWindowRect(d, &seen);
+        ClickButton(d, IDCANCEL);
+    });
+    EXPECT_TRUE(kv::ShowPersonalInfo(PersonWithInfo(true), false));
+    EXPECT_TRUE(script.finished());
+    RECT overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &seen, &index));
+    EXPECT_TRUE(IntersectRect(&overlap, &seen, &mainRect));
 }
 
 TEST_F(BrowseWindowsTest, Command40038ShowsThePersonIndexSelection) {

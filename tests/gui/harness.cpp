@@ -258,6 +258,70 @@ int FocusedControl(HWND dialog) {
     return GetDlgCtrlID(focus);
 }
 
+namespace {
+
+// The characters of CP932 text, each one or two bytes.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = IsDBCSLeadByteEx(932, static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+}  // namespace
+
+void TypeAtKeyboard(const std::string& text) {
+    if (HWND focus = GetFocus()) SetForegroundWindow(GetAncestor(focus, GA_ROOT));
+    int length = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+    std::vector<INPUT> keys;
+    for (wchar_t c : wide) {
+        for (DWORD up : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT in{};
+            in.type = INPUT_KEYBOARD;
+            in.ki.wScan = static_cast<WORD>(c);
+            in.ki.dwFlags = KEYEVENTF_UNICODE | up;
+            keys.push_back(in);
+        }
+    }
+    if (!keys.empty()) SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+void PostCharBytes(HWND window, const std::string& text) {
+    for (unsigned char byte : text) PostMessageA(window, WM_CHAR, byte, 1);
+}
+
+void PostImeChars(HWND window, const std::string& text) {
+    for (const std::string& c : Characters(text)) {
+        WPARAM code = c.size() == 2 ? (static_cast<BYTE>(c[0]) << 8) | static_cast<BYTE>(c[1]) : static_cast<BYTE>(c[0]);
+        PostMessageA(window, WM_IME_CHAR, code, 1);
+    }
+}
+
+const char* TypingName(Typing typing) {
+    switch (typing) {
+    case Typing::kKeyboard: return "SendInput KEYEVENTF_UNICODE";
+    case Typing::kCharBytes: return "WM_CHAR lead and trail byte";
+    case Typing::kImeChars: return "WM_IME_CHAR";
+    }
+    return "?";
+}
+
+void TypeInto(HWND window, Typing typing, const std::string& text) {
+    switch (typing) {
+    case Typing::kKeyboard:
+        SetFocus(window);
+        TypeAtKeyboard(text);
+        break;
+    case Typing::kCharBytes: PostCharBytes(window, text); break;
+    case Typing::kImeChars: PostImeChars(window, text); break;
+    }
+}
+
 DialogRecorder::DialogRecorder() {
     if (g_recorder) {
         std::fprintf(stderr, "harness: two dialog recorders\n");

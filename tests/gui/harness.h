@@ -49,8 +49,7 @@ void ClickButton(HWND box, int buttonId);
 // outcome on the next line; a call that opens a modal window returns when it has closed.
 
 // Sets the text of a control as the user leaves it after typing (WM_SETTEXT; an edit control
-// tells its parent EN_CHANGE). Japanese text must come this way: typed characters arrive as
-// single bytes.
+// tells its parent EN_CHANGE). Typing itself, character by character, is TypeInto below.
 void SetControlText(HWND dialog, int control, const std::string& text);
 // The text of an edit control, static, button or the edit part of a combo box.
 std::string ControlText(HWND dialog, int control);
@@ -75,6 +74,25 @@ std::vector<std::vector<std::string>> ListViewRows(HWND dialog, int control);
 // The id of the control of the dialog that has the keyboard focus (the combo box for the edit
 // inside it); 0 when the focus is not in the dialog.
 int FocusedControl(HWND dialog);
+
+// --- typed text, as the keyboard and the input methods deliver it ---
+// Each call only queues the characters: the loop that serves the window (the program's own, a
+// modal dialog's or the test's pump) turns them into the control's text.
+
+// Every character of the CP932 text as a key press of its own through SendInput with
+// KEYEVENTF_UNICODE (how an input method hands over committed text), to the window with the
+// focus; its top-level window is made the foreground window first.
+void TypeAtKeyboard(const std::string& text);
+// Every character as an ANSI input method sends it: a double-byte character as two WM_CHAR,
+// its lead byte and then its trail byte, posted to the window.
+void PostCharBytes(HWND window, const std::string& text);
+// Every character as one WM_IME_CHAR posted to the window (a double-byte character with its
+// lead byte in the high byte).
+void PostImeChars(HWND window, const std::string& text);
+// The three ways of typing, for tests that try each in turn.
+enum class Typing { kKeyboard, kCharBytes, kImeChars };
+const char* TypingName(Typing typing);
+void TypeInto(HWND window, Typing typing, const std::string& text);
 
 // Records every dialog ("#32770") of this thread as it is destroyed, with the texts of its
 // controls (a progress bar's position as its text): for windows that come and go while the

@@ -165,5 +165,36 @@ TEST_F(IndexWindowTest, ClosingTheCatalogueEmptiesTheListAndTheLetters) {
     EXPECT_EQ(Rows().size(), 0u);
 }
 
+// Whether the list frame's caption is drawn in the active caption colour: the pixel just inside
+// its frame at the caption's left end.
+bool CaptionDrawnActive(HWND list) {
+    RedrawWindow(list, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = GetWindowDC(list);
+    int edge = GetSystemMetrics(SM_CXFRAME) + 2;
+    COLORREF seen = GetPixel(dc, edge, edge);
+    ReleaseDC(list, dc);
+    return seen == GetSysColor(COLOR_ACTIVECAPTION);
+}
+
+TEST_F(IndexWindowTest, TheCaptionIsDrawnActiveWhenTheListHasTheFocusAfterAnOpenFromTheMenu) {
+    SetForegroundWindow(main);
+    SetFocus(List());
+    DrainMessages();
+    ASSERT_EQ(GetFocus(), List());
+    EXPECT_TRUE(CaptionDrawnActive(List())) << "after the open by the command line";
+    Open(path);
+    DrainMessages();
+    SetFocus(List());
+    EXPECT_TRUE(CaptionDrawnActive(List())) << "after a reopen, as after optimising";
+    // the recent file opened from the File menu: the menu's loop, then its command
+    PostMessageA(main, WM_COMMAND, IDM_RECENT_FIRST, 0);
+    PostMessageA(main, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageA(main, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+    DrainMessages();
+    ASSERT_NE(kv::Catalogue.handle, kv::kNoFile);
+    EXPECT_EQ(GetFocus(), List());
+    EXPECT_TRUE(CaptionDrawnActive(List())) << "after the open from the menu";
+}
+
 }  // namespace
 }  // namespace kvtest

@@ -66,6 +66,39 @@ bool IsCombo(HWND control) {
     return GetClassNameA(control, name, sizeof name) && !lstrcmpiA(name, "ComboBox");
 }
 
+// Serves what is waiting as the modal loop of DialogBoxParam does, with the Unicode calls
+// (keyboard input sent by SendInput may reach the queue a moment later).
+void PumpAsTheModalLoop(HWND dialog) {
+    for (int round = 0; round < 5; ++round) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            if (IsDialogMessageW(dialog, &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+// The text field of a control (a combo box's edit).
+HWND TextField(HWND dialog, int control) {
+    HWND c = GetDlgItem(dialog, control);
+    return IsCombo(c) ? FindWindowExA(c, nullptr, "Edit", nullptr) : c;
+}
+
+// The field emptied, the text typed into it with the focus there, and the field read back.
+std::string TypedInto(HWND dialog, int control, Typing typing, const std::string& text) {
+    HWND field = TextField(dialog, control);
+    SetFocus(field);
+    PumpAsTheModalLoop(dialog);
+    SendMessageA(field, EM_SETSEL, 0, -1);
+    SendMessageA(field, WM_CLEAR, 0, 0);
+    TypeInto(field, typing, text);
+    PumpAsTheModalLoop(dialog);
+    return WindowText(field);
+}
+
 // A field typed into: it gets the focus, its text is selected and typed over (a combo box's
 // through its edit). Typed text keeps to the control's limit, and the change is reported as
 // typing reports it (WM_SETTEXT is not, in a combo box or a multi-line edit).
@@ -456,6 +489,31 @@ TEST_F(MovieDialogTest, LeavingATitleOrStaffNameInKanjiFillsItsEmptyReading) {
     Handle movie = FindMovie("風立ちぬ");
     ASSERT_NE(movie, kv::kNull);
     EXPECT_EQ(std::string(kv::MovieReading(kv::At<kv::MovieNode>(movie))), "ｶｾﾀﾁﾇ");
+}
+
+TEST_F(MovieDialogTest, EveryTextFieldTakesTypedJapaneseWholeAndTypingDrivesCompletion) {
+    const std::string typed = "日本語ｶﾅ";
+    const int fields[] = {IDC_ADDITEM_TITLE,       IDC_ADDITEM_READING,       IDC_ADDITEM_SUPPLEMENT,
+                          IDC_ADDITEM_GENRE1,      IDC_ADDITEM_GENRE2,        IDC_ADDITEM_COUNTRY,
+                          IDC_ADDITEM_STAFF_TYPE,  IDC_ADDITEM_STAFF_READING, IDC_ADDITEM_STAFF_NAME,
+                          IDC_ADDITEM_PERSONAL_INFO, IDC_ADDITEM_STAFF_MEMO};
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        for (int field : fields) {
+            for (Typing typing : {Typing::kKeyboard, Typing::kCharBytes, Typing::kImeChars})
+                EXPECT_EQ(TypedInto(dialog, field, typing, typed), typed) << field << " " << TypingName(typing);
+        }
+        // a reading typed at the keyboard into the staff reading opens the completion list
+        EXPECT_EQ(TypedInto(dialog, IDC_ADDITEM_STAFF_READING, Typing::kKeyboard, "みふね"), "みふね");
+        EXPECT_TRUE(Shown(dialog, IDC_COMPLETION_LIST));
+        EXPECT_EQ(ItemTexts(dialog, IDC_COMPLETION_LIST), std::vector<std::string>({"三船敏郎"}));
+        EXPECT_TRUE(PressButton(dialog, IDCANCEL));
+    });
+    script.Click(IDYES);  // 026: the typed entry is given up
+    Command(IDM_REGISTER_MOVIE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(kv::Model.movieCount, 62u);
 }
 
 TEST_F(MovieDialogTest, ChangingTheTitleMovesTheMovieToAnotherSlot) {
@@ -897,6 +955,25 @@ TEST_F(MovieDialogTest, NothingOpensInRecoveryModeOrWhileTheMemoIsEdited) {
         kv::StatusWord &= ~status;
     }
     EXPECT_EQ(kv::Model.movieCount, 62u);
+}
+
+TEST_F(MovieDialogTest, TabIntoTheEmptyStaffListPassesTheFocusToOkEveryTime) {
+    std::vector<int> seen;
+    ModalScript script;
+    script.Then([&](HWND dialog) {
+        ASSERT_EQ(ListViewRows(dialog, IDC_ADDITEM_STAFF_LIST).size(), 0u);
+        for (int i = 0; i < 4; ++i) {
+            SetFocus(GetDlgItem(dialog, IDC_ADDITEM_STAFF_MEMO));
+            Pump(dialog);
+            Key(dialog, VK_TAB);
+            seen.push_back(FocusedControl(dialog));
+        }
+        EXPECT_TRUE(PressButton(dialog, IDCANCEL));
+    });
+    Command(IDM_REGISTER_MOVIE);
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(seen, std::vector<int>({IDOK, IDOK, IDOK, IDOK}));
 }
 
 TEST_F(MovieDialogTest, TheFocusRulesCopyReadingsAndSkipEmptyFields) {

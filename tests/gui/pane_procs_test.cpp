@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "base/layout.h"
 #include "base/profile.h"
@@ -19,6 +20,38 @@ namespace {
 
 // Ends the menu that is tracked now, from its own loop.
 void CALLBACK CloseMenu(HWND, UINT, UINT_PTR, DWORD) { EndMenu(); }
+
+// The real mouse: a left click at a screen point, with Shift held or not.
+void ClickAt(POINT screen, bool shift) {
+    SetCursorPos(screen.x, screen.y);
+    std::vector<INPUT> in;
+    auto key = [&](DWORD flags) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = VK_SHIFT;
+        i.ki.dwFlags = flags;
+        in.push_back(i);
+    };
+    auto button = [&](DWORD flags) {
+        INPUT i{};
+        i.type = INPUT_MOUSE;
+        i.mi.dwFlags = flags;
+        in.push_back(i);
+    };
+    if (shift) key(0);
+    button(MOUSEEVENTF_LEFTDOWN);
+    button(MOUSEEVENTF_LEFTUP);
+    if (shift) key(KEYEVENTF_KEYUP);
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+// Runs the input and what it starts for a while (the input reaches the queue a moment later).
+void ServeInput() {
+    for (int round = 0; round < 10; ++round) {
+        DrainMessages();
+        Sleep(10);
+    }
+}
 
 class PaneProcsTest : public SmallCatalogueTest {
 protected:
@@ -81,6 +114,40 @@ TEST_F(PaneProcsTest, TheStaffPaneDraggedToOneLineKeepsThree) {
     // laid out again: the two lines of staff fit into the three, without a scroll bar
     EXPECT_EQ(PaneText(IDC_STAFF_PANE), "監督･脚本:黒澤明\r\n出演:三船敏郎(菊千代)･志村喬(勘兵衛)");
     EXPECT_FALSE(ScrollBar(IDC_STAFF_PANE));
+}
+
+TEST_F(PaneProcsTest, TheFirstClickAfterThePersonalInformationPopUpIsNotLost) {
+    HWND staff = PaneWindow(IDC_STAFF_PANE);
+    std::string text = PaneText(IDC_STAFF_PANE);
+    int chars = MultiByteToWideChar(932, 0, text.data(), static_cast<int>(text.find("三船敏郎")), nullptr, 0);
+    LRESULT pos = SendMessageA(staff, EM_POSFROMCHAR, static_cast<WPARAM>(chars + 1), 0);
+    POINT onName = {static_cast<short>(LOWORD(pos)) + 1, static_cast<short>(HIWORD(pos)) + 2};
+    ClientToScreen(staff, &onName);
+    SetForegroundWindow(main);
+    DrainMessages();
+
+    // Shift+click on the name: the pop-up, closed with Esc
+    std::string caption;
+    ModalScript script;
+    script.Then([&](HWND popup) {
+        caption = WindowText(popup);
+        PostMessageA(popup, WM_KEYDOWN, VK_ESCAPE, 1);
+    });
+    ClickAt(onName, true);
+    ServeInput();
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(caption, "三船敏郎");
+    EXPECT_NE(GetCapture(), staff);
+
+    // the next click, on the grid cell of another slot, shows that slot
+    int slot = SlotOf("い");
+    ASSERT_NE(slot, kv::TitleRecord.slot);
+    kv::GridRect r = kv::CellRect(kv::CellOfSlot(slot), kv::Layout.cellWidth, kv::Layout.cellHeight);
+    POINT cell = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(main, &cell);
+    ClickAt(cell, false);
+    ServeInput();
+    EXPECT_EQ(kv::TitleRecord.slot, slot);
 }
 
 TEST_F(PaneProcsTest, TheStaffMenuEnablesItsCommandsByWhatIsUnderTheCursor) {

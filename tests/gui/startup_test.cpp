@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <string>
@@ -292,6 +293,28 @@ TEST_F(MainWindowTest, HelpOpensThePageBesideTheProgramOrAHelpFileWhereOneIsTher
     DeleteFileA(hlp.c_str());
     EXPECT_TRUE(target.winHelp);
     EXPECT_EQ(std::string(target.path), hlp);
+}
+
+TEST_F(MainWindowTest, HelpWithNoProgramForThePageSaysSoAndWhereThePageIs) {
+    // the page beside the program, and no program in this prefix that opens .html files
+    std::string page = BesideThisProgram("Kinovar.html");
+    bool made = GetFileAttributesA(page.c_str()) == INVALID_FILE_ATTRIBUTES;
+    if (made) {
+        HANDLE f = CreateFileA(page.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        CloseHandle(f);
+    }
+    char program[MAX_PATH] = {};
+    bool noProgram = reinterpret_cast<INT_PTR>(FindExecutableA(page.c_str(), nullptr, program)) <= 32;
+    ModalScript script;
+    script.Click(IDOK);
+    SendMessageA(main, WM_COMMAND, IDM_HELP_CONTENTS, 0);
+    if (made) DeleteFileA(page.c_str());
+    if (!noProgram) GTEST_SKIP() << "this prefix opens .html files with " << program;
+    ASSERT_EQ(script.seen().size(), 1u);
+    EXPECT_EQ(script.seen()[0].text,
+              "086 ヘルプのページを開くプログラムがありません\n" + page);
+    EXPECT_EQ(script.seen()[0].buttons, std::vector<int>({IDOK}));
 }
 
 // --- a catalogue named on the command line ---

@@ -1,6 +1,8 @@
 // The saved places of the modeless windows.
 #include "base/win/saved_windows.h"
 
+#include "base/win/shell_state.h"
+
 namespace kv {
 
 namespace {
@@ -31,7 +33,21 @@ void KeepSavedPlace(HWND window, SavedRect* saved) {
     if (now.x >= 0 && now.y >= 0) *saved = now;
 }
 
-void AdoptSavedSize(HWND window, SavedRect* saved) {
+bool FirstToolWindowPlace(HWND window, bool right, POINT* corner) {
+    if (!Shell.main) return false;
+    RECT client;
+    GetClientRect(Shell.main, &client);
+    SavedRect own = RectOf(window);
+    int x = right ? client.right - own.width : ProfileEnv.indexPaneWidth;
+    if (x < ProfileEnv.indexPaneWidth) x = ProfileEnv.indexPaneWidth;
+    *corner = POINT{x, client.bottom};
+    ClientToScreen(Shell.main, corner);
+    return true;
+}
+
+void AdoptSavedSize(HWND window, SavedRect* saved) { AdoptSavedSize(window, saved, nullptr); }
+
+void AdoptSavedSize(HWND window, SavedRect* saved, const POINT* fallback) {
     SavedRect created = RectOf(window);
     if (saved->width >= created.width && saved->height >= created.height && saved->width != 0 &&
         ValidSavedRect(*saved, Layout)) {
@@ -41,6 +57,11 @@ void AdoptSavedSize(HWND window, SavedRect* saved) {
         GetClientRect(window, &client);
         PostMessageA(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
         return;
+    }
+    if (fallback && !(saved->width != 0 && ValidSavedRect(*saved, Layout))) {
+        SetWindowPos(window, nullptr, fallback->x, fallback->y - created.height, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        created = RectOf(window);
     }
     *saved = created;
 }
@@ -64,6 +85,14 @@ void SetIncludeAliases(HMENU menu, bool include) {
     } else {
         ProfileEnv.flags &= static_cast<uint16_t>(~kProfileIncludeAliases);
     }
+}
+
+void BringToolWindowToFront(HWND window, bool activate) {
+    if (!window || !IsWindow(window)) return;
+    if (IsIconic(window)) ShowWindow(window, activate ? SW_RESTORE : SW_SHOWNOACTIVATE);
+    else if (!IsWindowVisible(window)) ShowWindow(window, activate ? SW_SHOW : SW_SHOWNA);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | (activate ? 0 : SWP_NOACTIVATE));
+    if (activate) SetActiveWindow(window);
 }
 
 }  // namespace kv

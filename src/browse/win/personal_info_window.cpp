@@ -48,7 +48,8 @@ INT_PTR CALLBACK PersonalInfoProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         HWND edit = GetDlgItem(dialog, IDC_PERSONAL_TEXT);
         if (Shared.listFont) SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(Shared.listFont), FALSE);
         SetWindowTextA(edit, v->text);
-        AdoptSavedSize(dialog, &ProfileEnv.personalInfo);
+        POINT first;
+        AdoptSavedSize(dialog, &ProfileEnv.personalInfo, FirstToolWindowPlace(dialog, true, &first) ? &first : nullptr);
         FitEdit(dialog);
         v->placed = true;
         return TRUE;

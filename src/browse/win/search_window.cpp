@@ -443,7 +443,8 @@ BOOL OnInitDialog(HWND dialog, FindWindow* w) {
     w->fullWidth = r.right - r.left;
     w->narrowWidth = NarrowWidth(w);
     ListPaneProc(&pane, WM_INITDIALOG, 0, 0);
-    PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, nullptr);
+    POINT first;
+    PlaceAtSavedRect(dialog, ProfileEnv.searchWindow, FirstToolWindowPlace(dialog, false, &first) ? &first : nullptr);
     SearchWindowStart start = ResetSearchWindow(&w->state, (ProfileEnv.flags & kProfileSearchReverse) != 0);
     SetWordText(w, w->state.word);
     PostMessageA(dialog, WM_COMMAND, IDM_FIND_TARGET_FIRST + start.target, 0);
@@ -541,6 +542,8 @@ void OnSearch(HWND, WPARAM, LPARAM) {
             return;
         }
         ShowWindow(d, SW_SHOW);
+    } else if (Pane(kSearchPane).window) {
+        BringToolWindowToFront(Pane(kSearchPane).window, true);
     }
     if (Shell.toolbar) SendMessageA(Shell.toolbar, TB_CHECKBUTTON, IDM_SEARCH, MAKELONG(displayed, 0));
 }

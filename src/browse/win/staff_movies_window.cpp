@@ -136,7 +136,8 @@ void OnInit(HWND window, StaffMoviesWindow* record) {
     RECT r;
     GetWindowRect(window, &r);
     Record().createdSize = SIZE{r.right - r.left, r.bottom - r.top};
-    AdoptSavedSize(window, &ProfileEnv.staffList);
+    POINT first;
+    AdoptSavedSize(window, &ProfileEnv.staffList, FirstToolWindowPlace(window, true, &first) ? &first : nullptr);
     SetMenuChecks(window);
 }
 

@@ -127,7 +127,7 @@ bool Act(CompletionPopup* p, CompletionAction action, bool settleAfterChoice) {
 
 LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CompletionPopup* p = PopupOf(window);
-    if (!p) return DefWindowProcA(window, message, wParam, lParam);
+    if (!p) return DefWindowProcW(window, message, wParam, lParam);
     CompletionState* s = p->state;
     switch (message) {
     case WM_KEYDOWN:
@@ -162,7 +162,7 @@ LRESULT CALLBACK FieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     }
     }
-    return CallWindowProcA(p->fieldProc, window, message, wParam, lParam);
+    return CallWindowProcW(p->fieldProc, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK ListProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -196,15 +196,17 @@ void AttachCompletionPopup(CompletionPopup* popup, HWND dialog, CompletionState*
     if (!popup->field || !popup->list) return;
     SetPropA(popup->field, kPopupProperty, popup);
     SetPropA(popup->list, kPopupProperty, popup);
+    // the field is subclassed with the Unicode call: the ANSI one would split each typed
+    // double-byte character into two single bytes on its way to the edit control
     popup->fieldProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(popup->field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
+        SetWindowLongPtrW(popup->field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FieldProc)));
     popup->listProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(popup->list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ListProc)));
 }
 
 void DetachCompletionPopup(CompletionPopup* popup) {
     if (popup->field && popup->fieldProc) {
-        SetWindowLongPtrA(popup->field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(popup->fieldProc));
+        SetWindowLongPtrW(popup->field, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(popup->fieldProc));
         RemovePropA(popup->field, kPopupProperty);
     }
     if (popup->list && popup->listProc) {

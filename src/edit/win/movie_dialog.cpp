@@ -193,17 +193,19 @@ const char* Genre2Choice(int i) { return GenreChoice(1, i); }
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaffListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
 
+// With the Unicode call: the ANSI one would split each typed double-byte character into two
+// single bytes on its way to the control.
 WNDPROC Subclass(MovieWindowState* w, int id, WNDPROC procedure) {
     HWND control = Item(w, id);
     if (!control) return nullptr;
     SetPropA(control, kStateProperty, w);
-    return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
 void Unsubclass(MovieWindowState* w, int id, WNDPROC* previous) {
     HWND control = Item(w, id);
     if (!control || !*previous) return;
-    SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*previous));
+    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(*previous));
     RemovePropA(control, kStateProperty);
     *previous = nullptr;
 }
@@ -301,7 +303,14 @@ void OnFocusGained(MovieWindowState* w, int control) {
     FocusAction a = MovieFocusGained(d, control, from, imeOpen);
     if (a.closeIme) Ime.setOpen(window, false);
     if (a.moveTo) {
-        SendMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(w, a.moveTo)), TRUE);
+        HWND to = Item(w, a.moveTo);
+        // the list view tells of its focus in NM_SETFOCUS before it has finished taking it: a
+        // move made inside the notification leaves it believing it still has the focus, and
+        // the next time it gets the focus it tells nothing
+        if (control == IDC_ADDITEM_STAFF_LIST)
+            PostMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
+        else
+            SendMessageA(w->dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(to), TRUE);
         return;
     }
     if (a.setText) {
@@ -384,7 +393,7 @@ bool StopDragging(MovieWindowState* w) {
 
 LRESULT CALLBACK StaffListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* w = static_cast<MovieWindowState*>(GetPropA(list, kStateProperty));
-    if (!w || !w->listProc) return DefWindowProcA(list, message, wParam, lParam);
+    if (!w || !w->listProc) return DefWindowProcW(list, message, wParam, lParam);
     WNDPROC previous = w->listProc;
     MovieDialog* d = w->d;
     bool dragging = (d->flags & kMovieDragging) != 0;
@@ -430,7 +439,7 @@ LRESULT CALLBACK StaffListProc(HWND list, UINT message, WPARAM wParam, LPARAM lP
         if (dragging && reinterpret_cast<HWND>(lParam) != list) StopDragging(w);
         break;
     }
-    return CallWindowProcA(previous, list, message, wParam, lParam);
+    return CallWindowProcW(previous, list, message, wParam, lParam);
 }
 
 // --- the information boxes ---
@@ -438,7 +447,7 @@ LRESULT CALLBACK StaffListProc(HWND list, UINT message, WPARAM wParam, LPARAM lP
 LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* w = static_cast<MovieWindowState*>(GetPropA(box, kStateProperty));
     WNDPROC previous = !w ? nullptr : GetDlgCtrlID(box) == IDC_ADDITEM_SUPPLEMENT ? w->supplementProc : w->infoProc;
-    if (!previous) return DefWindowProcA(box, message, wParam, lParam);
+    if (!previous) return DefWindowProcW(box, message, wParam, lParam);
     bool ctrl = GetKeyState(VK_CONTROL) < 0;
     switch (message) {
     case WM_KEYDOWN:
@@ -456,7 +465,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == '\t' && ctrl) return 0;
         break;
     }
-    return CallWindowProcA(previous, box, message, wParam, lParam);
+    return CallWindowProcW(previous, box, message, wParam, lParam);
 }
 
 // --- commands ---

@@ -48,6 +48,12 @@ void OpenHelp(HWND owner) {
     for (;;) {
         HINSTANCE r = ShellExecuteA(owner, "open", t.path, nullptr, nullptr, SW_SHOWNORMAL);
         if (reinterpret_cast<INT_PTR>(r) > 32) return;
+        // the page is there but nothing opens it: say so, and where the page is
+        uint32_t attributes = Sys().FileAttributes(t.path);
+        if (attributes != kInvalidAttributes && !(attributes & kAttrDirectory)) {
+            ShowMessage(86, t.path);
+            return;
+        }
         if (ShowMessage(61, t.path) != ReplyRetry) return;
     }
 }

@@ -133,7 +133,14 @@ LRESULT CALLBACK StaffPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
-        if (Handle person = PersonAtLParam(lParam)) StaffNamePressed(person, message == WM_LBUTTONDBLCLK);
+        if (Handle person = PersonAtLParam(lParam)) {
+            StaffNamePressed(person, message == WM_LBUTTONDBLCLK);
+            LRESULT r = CallPaneProcedure(window, message, wParam, lParam);
+            // a pop-up opened by the press took the button's release: the capture the edit
+            // control takes for the press would hold the mouse until the next click
+            if (GetCapture() == window && GetKeyState(VK_LBUTTON) >= 0) ReleaseCapture();
+            return r;
+        }
         break;
     default:
         if (EscapeToMemo(message, wParam)) return 0;

@@ -38,6 +38,12 @@ const PaneDescriptor MainPaneDescriptors[] = {
 };
 static_assert(std::size(MainPaneDescriptors) == kMainPaneCount, "five children");
 
+namespace {
+
+bool IsEditClass(const char* name) { return lstrcmpiA(name, "EDIT") == 0; }
+
+}  // namespace
+
 bool CreateMainPanes(HWND main) {
     for (const PaneDescriptor& d : MainPaneDescriptors) {
         HWND window = CreateWindowExA(0, d.className, "", d.style, 0, Layout.topHeight, ProfileEnv.indexPaneWidth,
@@ -51,8 +57,12 @@ bool CreateMainPanes(HWND main) {
         pane.window = window;
         pane.list = window;
         pane.listControl = d.controlId;
-        pane.savedProcedure = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(d.procedure)));
+        // the text panes are subclassed with the Unicode call, so that a typed double-byte
+        // character reaches the edit control whole (the ANSI call splits it into two bytes)
+        LONG_PTR procedure = reinterpret_cast<LONG_PTR>(d.procedure);
+        pane.savedProcedure = reinterpret_cast<WNDPROC>(IsEditClass(d.className)
+                                                            ? SetWindowLongPtrW(window, GWLP_WNDPROC, procedure)
+                                                            : SetWindowLongPtrA(window, GWLP_WNDPROC, procedure));
     }
     return true;
 }
@@ -67,6 +77,9 @@ LRESULT CallPaneProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         pane->window = pane->list = nullptr;
         pane->savedProcedure = nullptr;
     }
+    // a pane subclassed with the Unicode call hands its messages on with it too
+    if (IsWindowUnicode(window))
+        return own ? CallWindowProcW(own, window, message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
     return own ? CallWindowProcA(own, window, message, wParam, lParam) : DefWindowProcA(window, message, wParam, lParam);
 }
 

@@ -1,6 +1,7 @@
 // The person index switch, command 40031 and the staff movie list's links to the main window.
 #include "shell/win/person_index.h"
 
+#include "base/win/saved_windows.h"
 #include "base/win/shell_state.h"
 #include "browse/index_grid.h"
 #include "browse/movie_display.h"
@@ -101,7 +102,10 @@ void OnPersonIndex(HWND, WPARAM, LPARAM) {
 }
 
 void OnStaffMovies(HWND, WPARAM, LPARAM) {
-    if (StaffMovieListOpen()) return;
+    if (StaffMovieListOpen()) {
+        BringToolWindowToFront(Pane(kStaffMoviesPane).window, false);
+        return;
+    }
     bool persons = (StatusWord & kStatusPersonIndex) != 0;
     Handle person = StaffListPersonFor(persons, PersonRecord.selected, DisplayedMovie());
     OpenStaffMovieList(person, kAllTypes);

@@ -37,7 +37,7 @@ namespace {
 bool TakenByModelessPane(MSG* msg) {
     for (int slot = kFirstModelessPane; slot < kPaneCount; ++slot) {
         HWND window = Shell.panes[slot].window;
-        if (window && IsDialogMessageA(window, msg)) return true;
+        if (window && IsDialogMessageW(window, msg)) return true;
     }
     return false;
 }
@@ -61,14 +61,20 @@ void MeasureScreen() {
 
 }  // namespace
 
+// The loop takes and hands on messages with the Unicode calls: the ANSI ones split a typed
+// double-byte character (a WM_CHAR of an input method or of KEYEVENTF_UNICODE) into two
+// single bytes, which the controls then show as two wrong characters. A window subclassed
+// with the ANSI calls still gets its ANSI messages, converted by the system.
+void ServeMessage(HWND mainWindow, HACCEL accelerators, MSG* msg) {
+    if (accelerators && TranslateAcceleratorW(mainWindow, accelerators, msg)) return;
+    if (TakenByModelessPane(msg)) return;
+    TranslateMessage(msg);
+    DispatchMessageW(msg);
+}
+
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators) {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (accelerators && TranslateAcceleratorA(mainWindow, accelerators, &msg)) continue;
-        if (TakenByModelessPane(&msg)) continue;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) ServeMessage(mainWindow, accelerators, &msg);
     return static_cast<int>(msg.wParam);
 }
 

@@ -22,6 +22,8 @@ int RunProgram(HINSTANCE instance, const char* commandLine, int show);
 // the main window), then the modeless panes (6 to 10, in slot order) through IsDialogMessage,
 // then translation and dispatch.
 int RunMessageLoop(HWND mainWindow, HACCEL accelerators);
+// One message of that loop, taken with GetMessageW or PeekMessageW.
+void ServeMessage(HWND mainWindow, HACCEL accelerators, MSG* msg);
 
 // The normal end after the loop: the releases of ReleaseSharedObjects, then the settings are
 // written, the display areas' brushes and fonts deleted and the catalogue's memory freed.

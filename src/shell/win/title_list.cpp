@@ -124,6 +124,13 @@ LRESULT CALLBACK ListFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         if (wParam == SIZE_RESTORED && !g_layingOut && !(StatusWord & kStatusFilling)) LayOutAfterResize(window);
         return r;
     }
+    case WM_SETFOCUS: {
+        LRESULT r = CallPaneProcedure(window, message, wParam, lParam);
+        // the caption shows where the keyboard is: a reopen hides the frame while it has the
+        // focus, and its caption would otherwise stay drawn inactive
+        SendMessageA(window, WM_NCACTIVATE, TRUE, 0);
+        return r;
+    }
     case WM_CONTEXTMENU:
         if (!(StatusWord & kStatusMemoEditing)) SetFocus(window);
         ShowIndexContextMenu(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
