@@ -252,8 +252,11 @@ public:
     std::string ExportNow() {
         std::string out = path + ".txt";
         EXPECT_EQ(ExportText(out.c_str(), true, true), 0);
-        std::ifstream in(out, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string text;
+        {  // closed before the removal, which Windows refuses for an open file
+            std::ifstream in(out, std::ios::binary);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
         std::filesystem::remove(out);
         return text.substr(text.find("\r\n"));
     }

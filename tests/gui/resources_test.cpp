@@ -73,7 +73,7 @@ TEST_F(MainMenuTest, HoldsEveryCommandOfTheTableThatHasAMenuText) {
     std::set<UINT> inMenu;
     for (const auto& item : items) inMenu.insert(item.first);
     EXPECT_EQ(inMenu, expected);
-    EXPECT_EQ(inMenu.size(), 34u);
+    EXPECT_EQ(inMenu.size(), 36u);
     EXPECT_EQ(duplicates, 0);
 }
 
