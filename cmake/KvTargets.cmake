@@ -42,6 +42,11 @@ function(kv_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} kvtestsupport GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   kv_test_compile_options(${name})
+  if(T_GUI)
+    target_precompile_headers(${name} REUSE_FROM kv_test_headers_gui)
+  else()
+    target_precompile_headers(${name} REUSE_FROM kv_test_headers)
+  endif()
   set(_props TIMEOUT 300 ${T_PROPERTIES})
   if(T_GUI)
     if("RESOURCE_LOCK" IN_LIST T_PROPERTIES)
@@ -63,6 +68,25 @@ function(kv_test name)
   else()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES ${_props})
+  endif()
+endfunction()
+
+# The headers every test program compiles in each of its files, GoogleTest's and the standard
+# library's (and <windows.h> with the common controls' for the GUI tests), most of a test file's
+# compile time: compiled once per build into a precompiled header that every test program reuses.
+# The core tests' header has no <windows.h>, whose macros they must not see.
+function(kv_test_header_targets)
+  set(_common <gtest/gtest.h> <algorithm> <cstdint> <cstdio> <cstring> <functional> <map>
+              <memory> <set> <string> <vector>)
+  add_library(kv_test_headers STATIC ${CMAKE_SOURCE_DIR}/tests/support/precompiled.cpp)
+  target_link_libraries(kv_test_headers PRIVATE GTest::gtest)
+  kv_test_compile_options(kv_test_headers)
+  target_precompile_headers(kv_test_headers PRIVATE ${_common})
+  if(KV_WINDOWS)
+    add_library(kv_test_headers_gui STATIC ${CMAKE_SOURCE_DIR}/tests/support/precompiled.cpp)
+    target_link_libraries(kv_test_headers_gui PRIVATE GTest::gtest)
+    kv_test_compile_options(kv_test_headers_gui)
+    target_precompile_headers(kv_test_headers_gui PRIVATE <windows.h> <commctrl.h> ${_common})
   endif()
 endfunction()
 
