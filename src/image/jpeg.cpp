@@ -21,7 +21,7 @@ constexpr uint8_t kZigzag[64] = {
 // kFastBits bits of the stream; longer ones by the code ranges of each length (T.81 F.2.2.3).
 // The result is that of a direct lookup on the next 16 bits: the code that starts them, or
 // none. For AC tables, short codes followed by their value bits also have the value ready.
-constexpr int kFastBits = 9;
+constexpr int kFastBits = 11;
 
 struct HuffTable {
     uint16_t fast[1 << kFastBits];  // (length << 8) | symbol; 0: a longer code, or none

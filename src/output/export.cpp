@@ -18,23 +18,39 @@ int MarkSameNames() {
     // Equal kanji (and other names beginning above 0x83) can have different readings, so they
     // are looked for in every slot; kana and Latin names share their slot with their homonyms.
     // The first person of each name is remembered in a hash table; a second one marks both.
-    uint32_t persons = 0;
-    for (int s = 0; s < kSlotCount; ++s)
-        for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) ++persons;
-    uint32_t capacity = 64;
-    while (capacity < 2 * persons) capacity *= 2;
+    // Which persons end marked does not depend on the order they come in, so the lists are
+    // walked once, the table doubling as it fills.
     struct Entry {
         uint32_t hash;
         Handle node;
     };
+    uint32_t capacity = 1u << 12;
+    uint32_t used = 0;
     auto* table = static_cast<Entry*>(Sys().AllocMemory(capacity * sizeof(Entry)));
-    if (!table) return 1;
+    if (!table) return 1;  // zero-filled: every entry empty
     for (int s = 0; s < kSlotCount; ++s) {
         for (Handle h = Model.personLists[s]; h != kNull; h = At<PersonNode>(h)->next) {
             PersonNode* p = At<PersonNode>(h);
             if (p->next != kNull) __builtin_prefetch(ArenaPtr(p->next));
             p->aliasFlags &= static_cast<uint8_t>(~kSameName);
             if (p->appearances == kNull) continue;
+            if (2 * (used + 1) > capacity) {
+                uint32_t grown = capacity * 2;
+                auto* bigger = static_cast<Entry*>(Sys().AllocMemory(grown * sizeof(Entry)));
+                if (!bigger) {
+                    Sys().FreeMemory(table);
+                    return 1;
+                }
+                for (uint32_t i = 0; i < capacity; ++i) {
+                    if (table[i].hash == 0) continue;
+                    uint32_t at = table[i].hash & (grown - 1);
+                    while (bigger[at].hash != 0) at = (at + 1) & (grown - 1);
+                    bigger[at] = table[i];
+                }
+                Sys().FreeMemory(table);
+                table = bigger;
+                capacity = grown;
+            }
             const char* name = PersonName(p);
             bool anySlot = static_cast<unsigned char>(name[0]) > 0x83;
             uint32_t hash = 2166136261u ^ (anySlot ? 0xFFu : static_cast<uint32_t>(s));
@@ -44,6 +60,7 @@ int MarkSameNames() {
                 Entry& e = table[at];
                 if (e.hash == 0) {
                     e = {hash, h};
+                    ++used;
                     break;
                 }
                 if (e.hash != hash) continue;

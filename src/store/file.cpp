@@ -81,25 +81,41 @@ void DropReadWindow() {
     g_osPosition = kCurrentPosition;
 }
 
-bool HoldWholeCatalogue() {
-    ReleaseWholeCatalogue();
-    if (Catalogue.handle == kNoFile || CatalogueSize == 0) return false;
-    auto* copy = static_cast<uint8_t*>(Sys().AllocMemory(CatalogueSize));
+namespace {
+
+bool g_holdOnOpen = false;
+
+// Reads the first `size` bytes of the catalogue into a copy that becomes the window.
+bool ReadWholeCatalogue(uint32_t size) {
+    if (Catalogue.handle == kNoFile || size == 0) return false;
+    auto* copy = static_cast<uint8_t*>(Sys().AllocMemory(size));
     if (!copy) return false;
     uint32_t done = 0;
-    if (Sys().SeekFile(Catalogue.handle, 0) != 0 || !Sys().ReadFile(Catalogue.handle, copy, CatalogueSize, &done) ||
-        done != CatalogueSize) {
+    if (Sys().SeekFile(Catalogue.handle, 0) != 0 || !Sys().ReadFile(Catalogue.handle, copy, size, &done) ||
+        done != size) {
         Sys().FreeMemory(copy);
         g_osPosition = kCurrentPosition;
         return false;
     }
-    g_osPosition = CatalogueSize;
+    g_osPosition = size;
     g_whole = copy;
     g_window = copy;
     g_windowStart = 0;
-    g_windowLength = CatalogueSize;
+    g_windowLength = size;
     return true;
 }
+
+}  // namespace
+
+bool HoldWholeCatalogue() {
+    // a copy held since the file was opened has had every write mirrored into it; it serves
+    // on while it still spans the whole file
+    if (g_whole && g_windowStart == 0 && g_windowLength == CatalogueSize) return true;
+    ReleaseWholeCatalogue();
+    return ReadWholeCatalogue(CatalogueSize);
+}
+
+void HoldWholeCatalogueOnOpen(bool hold) { g_holdOnOpen = hold; }
 
 const uint8_t* HeldCatalogueBytes(uint32_t offset, uint32_t length) {
     if (!g_whole || offset > g_windowLength || length > g_windowLength - offset) return nullptr;
@@ -136,9 +152,13 @@ int OpenFile(FileObject* file, const char* path, uint32_t disposition, uint32_t 
     file->handle = h;
     file->displayName = DisplayNameOf(file->path);
     if (IsCatalogue(file)) {
+        ReleaseWholeCatalogue();
         g_windowLength = 0;
         g_osPosition = 0;
         g_logicalPosition = 0;
+        // the load reads the file from the copy, which the export or optimiser then uses
+        uint32_t size = g_holdOnOpen ? Sys().FileSize(h) : 0;
+        if (size != 0xFFFFFFFF && size <= kMaxFileSize) ReadWholeCatalogue(size);
     }
     return 0;
 }

@@ -57,6 +57,10 @@ void DropReadWindow();
 // (the optimiser and the text export walk the file in index order, not in file order).
 // False when the memory cannot be had; reads then go through the window as before.
 bool HoldWholeCatalogue();
+// While set, opening the catalogue reads it whole at once (when the memory can be had), so that
+// a load followed by the optimiser or the export reads the file once; HoldWholeCatalogue then
+// keeps that copy.
+void HoldWholeCatalogueOnOpen(bool hold);
 void ReleaseWholeCatalogue();
 // The bytes at `offset` in the copy held in memory, or null when no copy holds them.
 const uint8_t* HeldCatalogueBytes(uint32_t offset, uint32_t length);

@@ -51,8 +51,14 @@ std::vector<OffsetBlock*> g_offsetIndex;
 
 // Nodes read but not yet linked: each slot's nodes in file order. They are put into their
 // sorted places in one pass after the walk (see LinkReadNodes).
-std::vector<Handle> g_pendingMovies[kSlotCount];
-std::vector<Handle> g_pendingPersons[kSlotCount];
+// A node read and waiting for its slot's sort, with the start of its key taken while the node
+// was at hand: the sort then reads the nodes themselves only to break ties.
+struct PendingNode {
+    uint64_t prefix;
+    Handle node;
+};
+std::vector<PendingNode> g_pendingMovies[kSlotCount];
+std::vector<PendingNode> g_pendingPersons[kSlotCount];
 // Alias groups waiting for their members, the newest first.
 Handle g_pendingAliases = kNull;
 // Image folder records met before the last one (a stop between writing a new one and freeing
@@ -181,92 +187,77 @@ uint64_t KeyPrefix(const char* names) {
     return v << (8 * (8 - i));
 }
 
-struct SortItem {
-    uint64_t prefix;
-    Handle node;
-    const char* names;
-};
+// Compares two pending nodes' keys: their prefixes, and the names themselves when those are equal.
+template <class Node>
+int ComparePending(const PendingNode& a, const PendingNode& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix ? -1 : 1;
+    return CompareNames(At<Node>(a.node)->names, At<Node>(b.node)->names);
+}
 
 // Sorts a slot's nodes by key, keeping file order among equals. A slot read from an optimised
-// file is in descending order already and is only turned round. False when memory ran out.
+// file is in descending order already and is only turned round.
 template <class Node>
-bool SortSlot(std::vector<Handle>& nodes) {
+void SortSlot(std::vector<PendingNode>& nodes) {
     size_t n = nodes.size();
-    if (n < 2) return true;
+    if (n < 2) return;
     bool descending = true;
-    for (size_t i = 1; i < n && descending; ++i)
-        descending = CompareNames(At<Node>(nodes[i - 1])->names, At<Node>(nodes[i])->names) >= 0;
+    for (size_t i = 1; i < n && descending; ++i) descending = ComparePending<Node>(nodes[i - 1], nodes[i]) >= 0;
     if (descending) {
         std::reverse(nodes.begin(), nodes.end());
         // runs of equal keys were turned round too: back to file order
         for (size_t i = 0; i < n;) {
             size_t j = i + 1;
-            while (j < n && CompareNames(At<Node>(nodes[i])->names, At<Node>(nodes[j])->names) == 0) ++j;
+            while (j < n && ComparePending<Node>(nodes[i], nodes[j]) == 0) ++j;
             std::reverse(nodes.begin() + static_cast<long>(i), nodes.begin() + static_cast<long>(j));
             i = j;
         }
-        return true;
+        return;
     }
-    std::vector<SortItem> items;
-    try {
-        items.resize(n);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        const char* names = At<Node>(nodes[i])->names;
-        items[i] = {KeyPrefix(names), nodes[i], names};
-    }
-    std::stable_sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-        if (a.prefix != b.prefix) return a.prefix < b.prefix;
-        return CompareNames(a.names, b.names) < 0;
+    // stable_sort works in place when it cannot have its buffer: it never throws for memory
+    std::stable_sort(nodes.begin(), nodes.end(), [](const PendingNode& a, const PendingNode& b) {
+        return ComparePending<Node>(a, b) < 0;
     });
-    for (size_t i = 0; i < n; ++i) nodes[i] = items[i].node;
-    return true;
 }
 
 // Empties a vector and gives its memory back (swapping never allocates).
-void Release(std::vector<Handle>& v) { std::vector<Handle>().swap(v); }
+void Release(std::vector<PendingNode>& v) { std::vector<PendingNode>().swap(v); }
 
 // Links the nodes read into their slot lists in the order that inserting them one by one in
 // file order gives: ascending names; equal movies in file order; of equal persons the first
 // read, then the later ones each placed directly after that first one (so newest first).
-// False when memory for the sort ran out.
-bool LinkReadNodes() {
+// Needs no memory of its own.
+void LinkReadNodes() {
     for (int s = 0; s < kSlotCount; ++s) {
-        std::vector<Handle>& movies = g_pendingMovies[s];
-        if (!SortSlot<MovieNode>(movies)) return false;
+        std::vector<PendingNode>& movies = g_pendingMovies[s];
+        SortSlot<MovieNode>(movies);
         Handle prev = kNull;
-        for (Handle h : movies) {
-            LinkAfter(&Model.movieLists[s], prev, h);
-            prev = h;
+        for (const PendingNode& m : movies) {
+            LinkAfter(&Model.movieLists[s], prev, m.node);
+            prev = m.node;
         }
         Release(movies);
 
-        std::vector<Handle>& persons = g_pendingPersons[s];
-        if (!SortSlot<PersonNode>(persons)) return false;
+        std::vector<PendingNode>& persons = g_pendingPersons[s];
+        SortSlot<PersonNode>(persons);
         for (size_t i = 0; i < persons.size();) {
             size_t j = i + 1;
-            while (j < persons.size() &&
-                   CompareNames(At<PersonNode>(persons[i])->names, At<PersonNode>(persons[j])->names) == 0)
-                ++j;
+            while (j < persons.size() && ComparePending<PersonNode>(persons[i], persons[j]) == 0) ++j;
             std::reverse(persons.begin() + static_cast<long>(i) + 1, persons.begin() + static_cast<long>(j));
             i = j;
         }
         prev = kNull;
-        for (Handle h : persons) {
-            LinkAfter(&Model.personLists[s], prev, h);
-            prev = h;
+        for (const PendingNode& p : persons) {
+            LinkAfter(&Model.personLists[s], prev, p.node);
+            prev = p.node;
         }
         Release(persons);
     }
-    return true;
 }
 
 // Appends a node to its pending slot; false when memory ran out.
-bool Pend(std::vector<Handle>& slot, Handle node) {
+bool Pend(std::vector<PendingNode>& slot, Handle node, const char* names) {
     try {
-        slot.push_back(node);
+        slot.push_back({KeyPrefix(names), node});
         return true;
     } catch (const std::bad_alloc&) {
         ReportNoMemory();
@@ -341,7 +332,7 @@ int ReadPerson(uint32_t offset, uint32_t length) {
     Handle node = NewNamedNode(text, kPersonKind, offset, 0);
     if (node == kNull) return -2;
     At<PersonNode>(node)->infoLength = static_cast<uint16_t>(info);
-    if (!Pend(g_pendingPersons[SlotOfNames(text)], node)) return -2;
+    if (!Pend(g_pendingPersons[SlotOfNames(text)], node, At<PersonNode>(node)->names)) return -2;
     if (info) MarkItemsUsed(g_record + 2 + names, info);
     if (!AddOffset(node, offset)) return -2;
     return static_cast<int>(length);
@@ -556,7 +547,8 @@ int ReadMovie(uint32_t offset, uint32_t length) {
     WriteU16(r + kMovieWordAt, word);
     Handle node = MakeMovieNode(r, offset);
     if (node == kNull) return -2;
-    if (!Pend(g_pendingMovies[SlotOfNames(At<MovieNode>(node)->names)], node)) return -2;
+    const char* key = At<MovieNode>(node)->names;
+    if (!Pend(g_pendingMovies[SlotOfNames(key)], node, key)) return -2;
     uint8_t genre = r[kMovieGenreAt];
     ++Model.genreCodeCounts[genre];
     Model.usage[genre >> 4] |= kUsageGenreUsed;
@@ -1367,10 +1359,7 @@ int LoadCatalogue() {
             }
         }
         if (failed) break;
-        if (!LinkReadNodes()) {
-            ReportNoMemory();
-            break;
-        }
+        LinkReadNodes();
         BuildOffsetHash();
         ApplyIntents();
         if (ResolveReferences()) break;

@@ -228,5 +228,45 @@ TEST_F(FileLayerTest, SmallRisingReadsShareOneSystemReadAndWritesKeepTheWindowTr
     EXPECT_EQ(ReadAt(buf, 8, 996), 1);  // the window does not outlive the cut
 }
 
+// The copy read when the catalogue is opened serves the load's reads and then the export's or
+// optimiser's without a second read while it spans the file; once the file has grown (or been
+// cut) past it, holding reads the file anew.
+TEST_F(FileLayerTest, ACopyReadAtOpenServesTheLoadAndIsKeptWhileItSpansTheFile) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes += static_cast<char>('a' + i % 26);
+    HoldWholeCatalogueOnOpen(true);
+    int before = sys.calls[FileOp::Read];
+    OpenCatalogue(bytes);
+    HoldWholeCatalogueOnOpen(false);
+    EXPECT_EQ(sys.calls[FileOp::Read] - before, 1);
+    char buf[8];
+    for (uint32_t at = 2992; at > 0; at -= 8) {
+        ASSERT_EQ(ReadAt(buf, 8, at), 0);
+        ASSERT_EQ(std::string(buf, 8), bytes.substr(at, 8));
+    }
+    ASSERT_EQ(WriteAt(&Catalogue, "QQ", 2, 100), 0);  // a tidying write of the load
+    ASSERT_TRUE(HoldWholeCatalogue());
+    EXPECT_EQ(sys.calls[FileOp::Read] - before, 1);
+    const uint8_t* held = HeldCatalogueBytes(99, 4);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(held), 4), bytes.substr(99, 1) + "QQ" + bytes.substr(102, 1));
+
+    ASSERT_EQ(WriteAt(&Catalogue, "tail", 4, 3000), 0);  // appended: the copy no longer spans it
+    EXPECT_EQ(HeldCatalogueBytes(3000, 4), nullptr);
+    ASSERT_TRUE(HoldWholeCatalogue());
+    EXPECT_EQ(sys.calls[FileOp::Read] - before, 2);
+    held = HeldCatalogueBytes(2998, 6);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(held), 6), bytes.substr(2998) + "tail");
+    ReleaseWholeCatalogue();
+
+    // without the request, opening reads nothing yet
+    CloseFile(&Catalogue);
+    before = sys.calls[FileOp::Read];
+    OpenCatalogue(bytes);
+    EXPECT_EQ(sys.calls[FileOp::Read] - before, 0);
+    EXPECT_EQ(HeldCatalogueBytes(0, 4), nullptr);
+}
+
 }  // namespace
 }  // namespace kv

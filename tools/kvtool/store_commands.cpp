@@ -79,7 +79,11 @@ int CmdExport(int argc, char** argv) {
     }
     if (!catalogue || !out) return UsageError(argv[0]);
     std::string copy;
-    if (LoadCopy(catalogue, &copy)) {
+    // the export reads the records in index order from a copy in memory: the load reads it too
+    HoldWholeCatalogueOnOpen(true);
+    int loaded = LoadCopy(catalogue, &copy);
+    HoldWholeCatalogueOnOpen(false);
+    if (loaded) {
         RemoveFile(copy);
         return 1;
     }
@@ -166,7 +170,11 @@ int CmdOptimise(int argc, char** argv) {
     if (argc != 2) return UsageError(argv[0]);
     std::string full = AbsolutePath(argv[1]);
     if (full.empty()) return Fail("the path %s is too long", argv[1]);
-    if (OpenCatalogueAt(full.c_str())) return Fail("%s is not a catalogue that loads (try 'kvtool recover')", argv[1]);
+    // the optimiser reads the records in index order from a copy in memory: the load reads it too
+    HoldWholeCatalogueOnOpen(true);
+    int opened = OpenCatalogueAt(full.c_str());
+    HoldWholeCatalogueOnOpen(false);
+    if (opened) return Fail("%s is not a catalogue that loads (try 'kvtool recover')", argv[1]);
     Tool().acceptConfirmations = true;
     uint32_t movies = Model.movieCount;
     char bak[260] = "";
