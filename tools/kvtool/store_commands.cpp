@@ -21,12 +21,6 @@ using namespace kv;
 
 namespace {
 
-void CloseCopy(const std::string& copy) {
-    StatusWord &= ~kStatusFatalIo;
-    CloseFile(&Catalogue);
-    RemoveFile(copy);
-}
-
 bool ReadWhole(const char* path, std::string* out) {
     OsFile f;
     if (!Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &f)) return false;
@@ -78,14 +72,14 @@ int CmdExport(int argc, char** argv) {
         }
     }
     if (!catalogue || !out) return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(catalogue, &copy)) {
-        RemoveFile(copy);
+    if (LoadForReading(catalogue)) return 1;
+    std::string target = utf8 ? TemporaryPath() : std::string(out);
+    if (target.empty()) {
+        CloseLoaded();
         return 1;
     }
-    std::string target = utf8 ? copy + ".txt" : std::string(out);
     int r = ExportText(target.c_str(), memos, persons);
-    CloseCopy(copy);
+    CloseLoaded();
     if (r) {
         RemoveFile(utf8 ? target : std::string());
         return Fail("cannot write %s", out);
@@ -104,31 +98,23 @@ int CmdCheck(int argc, char** argv) {
     g_lightErrors.clear();
     LightErrorObserver = CollectLightError;
     Tool().quietLightErrors = true;
-    std::string copy;
-    int r = LoadCopy(argv[1], &copy);
+    int r = LoadForReading(argv[1]);
     LightErrorObserver = nullptr;
     for (const std::string& e : g_lightErrors) std::printf("%s\n", ForTerminal(e).c_str());
-    if (r) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (r) return 1;
     std::printf("movies: %u\npersons: %u\nfree bytes: %u\nlight errors: %d\n", Model.movieCount,
                 PersonsWithAppearances(), FreeRecordBytes(), LightErrorCount);
-    CloseCopy(copy);
+    CloseLoaded();
     return 0;
 }
 
 int CmdInfo(int argc, char** argv) {
     if (argc != 2) return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(argv[1], &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(argv[1])) return 1;
     char text[512];
     FormatFileInfo(text, sizeof text);
     std::printf("%s", ForTerminal(text).c_str());
-    CloseCopy(copy);
+    CloseLoaded();
     return 0;
 }
 
@@ -147,7 +133,8 @@ int CmdRecover(int argc, char** argv) {
     Tool().forceReading = true;
     int r = LoadCatalogue();
     if (r != 0 || Model.movieCount == 0) {
-        CloseCopy(copy);
+        CloseLoaded();
+        RemoveFile(copy);
         return Fail(r ? "%s could not be read" : "no movie was found in %s", argv[1]);
     }
     ApplyOpenedFile();
