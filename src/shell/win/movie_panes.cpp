@@ -143,6 +143,10 @@ void ShowDisplay(const MovieDisplay& d) {
         const PanePlace& place = d.panes[kPaneMemo];
         memoMoved = MovePane(memo, place);
         bool editing = (StatusWord & kStatusMemoEditing) != 0;
+        // a new text's lines are counted without the bar, which then may come back: the memo
+        // is painted once, after that
+        bool quiet = d.setMemoText && IsWindowVisible(memo);
+        if (quiet) SendMessageA(memo, WM_SETREDRAW, FALSE, 0);
         if (d.setMemoText) {
             ShowVerticalScrollBar(memo, false);
             SetWindowTextA(memo, d.memoText);
@@ -153,6 +157,10 @@ void ShowDisplay(const MovieDisplay& d) {
         int lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
         ShowVerticalScrollBar(memo, MemoScrollBarShown(lines, client.bottom, PaneLineHeight(kPaneMemo)));
         SendMessageA(memo, EM_SETREADONLY, !editing, 0);
+        if (quiet) {
+            SendMessageA(memo, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
         if (d.firstShow || !IsWindowVisible(memo)) ShowWindow(memo, SW_SHOWNA);
     }
     g_placing = false;
