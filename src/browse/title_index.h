@@ -104,10 +104,10 @@ constexpr uint32_t kHintLast = 0xFFFFFFFFu;   // the last visible entry
 class IndexListView {
 public:
     virtual ~IndexListView() = default;
-    // Empty the list and switch its redrawing off.
+    // Switch the list's redrawing off, then empty it.
     virtual void Begin() = 0;
     virtual void AddRow(const char* text) = 0;
-    // Set the horizontal extent, switch redrawing on and select the row (-1: no row).
+    // Set the horizontal extent, select the row (-1: no row), then switch redrawing on.
     virtual void End(int horizontalExtent, int selectRow) = 0;
 };
 

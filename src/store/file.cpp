@@ -16,6 +16,7 @@ FileObject Catalogue;
 FileHeader CurrentHeader;
 FileHeader HeaderAtOpen;
 uint32_t CatalogueSize = 0;
+bool CatalogueReadOnly = false;
 
 // ReportIoError with the error code given (short reads and writes leave no system code).
 void ReportIoErrorCode(FileObject* file, const char* operation, uint32_t position, uint32_t error);
@@ -153,6 +154,7 @@ int OpenFile(FileObject* file, const char* path, uint32_t disposition, uint32_t 
     file->displayName = DisplayNameOf(file->path);
     if (IsCatalogue(file)) {
         ReleaseWholeCatalogue();
+        CatalogueReadOnly = false;
         g_windowLength = 0;
         g_osPosition = 0;
         g_logicalPosition = 0;
@@ -160,6 +162,26 @@ int OpenFile(FileObject* file, const char* path, uint32_t disposition, uint32_t 
         uint32_t size = g_holdOnOpen ? Sys().FileSize(h) : 0;
         if (size != 0xFFFFFFFF && size <= kMaxFileSize) ReadWholeCatalogue(size);
     }
+    return 0;
+}
+
+int OpenCatalogueForReading(const char* path) {
+    if (Catalogue.path != path) std::snprintf(Catalogue.path, sizeof Catalogue.path, "%s", path);
+    OsFile h = kNoFile;
+    if (!Sys().OpenFile(Catalogue.path, kAccessRead, kOpenExisting, kAttrNormal, &h)) {
+        Catalogue.handle = kNoFile;
+        return 1;
+    }
+    Catalogue.handle = h;
+    Catalogue.displayName = DisplayNameOf(Catalogue.path);
+    ReleaseWholeCatalogue();
+    CatalogueReadOnly = true;
+    g_windowLength = 0;
+    g_osPosition = 0;
+    g_logicalPosition = 0;
+    // as OpenFile: the load reads the file from the copy, which the export then uses
+    uint32_t size = g_holdOnOpen ? Sys().FileSize(h) : 0;
+    if (size != 0xFFFFFFFF && size <= kMaxFileSize) ReadWholeCatalogue(size);
     return 0;
 }
 
@@ -175,6 +197,7 @@ int CloseFile(FileObject* file) {
     }
     OsFile h = file->handle;
     file->handle = kNoFile;
+    if (IsCatalogue(file)) CatalogueReadOnly = false;
     int result = 0;
     if (!Sys().CloseFile(h)) {
         ShowMessage(63, file->displayName);
@@ -231,7 +254,7 @@ int ReadAt(void* buf, uint32_t count, uint32_t position) {
 
 int WriteAt(FileObject* file, const void* buf, uint32_t count, uint32_t position) {
     bool catalogue = IsCatalogue(file);
-    if (catalogue && InRecovery()) return 0;
+    if (catalogue && (InRecovery() || CatalogueReadOnly)) return 0;
     uint32_t at = position;
     if (catalogue) {
         if (position == kCurrentPosition) at = g_logicalPosition;
@@ -259,8 +282,8 @@ int WriteAt(FileObject* file, const void* buf, uint32_t count, uint32_t position
 }
 
 int TruncateAt(uint32_t position) {
-    // a file read by force is never changed, its length included
-    if (InRecovery()) return 0;
+    // a file read by force or for reading only is never changed, its length included
+    if (InRecovery() || CatalogueReadOnly) return 0;
     if (PhysicalSeek(&Catalogue, position)) return 1;
     if (!Sys().TruncateFile(Catalogue.handle)) {
         ShowMessage(200, 4);

@@ -37,6 +37,12 @@ const char* DisplayNameOf(const char* path);
 // CreateFileA with read/write access and read sharing; on failure asks message 60 (access
 // denied) or 61 with Retry and Cancel until the user gives up. 0 on success, 1 given up.
 int OpenFile(FileObject* file, const char* path, uint32_t disposition, uint32_t flagsAndAttributes);
+// Opens the file as the catalogue with read access only, for work that never changes it (the
+// tool's reading commands): until it is closed, writes and cuts to it succeed without writing,
+// as in recovery, and its header is not written back. 0, or 1 (no message) when it cannot be had.
+int OpenCatalogueForReading(const char* path);
+// Whether the open catalogue came from OpenCatalogueForReading.
+extern bool CatalogueReadOnly;
 // 0, or 1 when the handle could not be closed (message 63). Closing a closed object does
 // nothing. For the catalogue the header is written first when it differs from HeaderAtOpen.
 // Ends the program when the `fatal I/O flag` is set.

@@ -27,12 +27,23 @@ struct LoadProgressForm {
     char caption[300];  // "Kinovar - <the file's display name>"
     char text[64];      // "ファイルを読み込んでいます", or "有効なレコードを検索しています" by force
     int position;       // steps made, 0 to kLoadProgressRange
+    int shown;          // the position the bar shows
+    unsigned shownAt;   // when it was last moved, in ms of the caller's clock
 };
+
+// The bar moves at most this often: under a themed Wine every move repaints it for several
+// milliseconds, and a large file is stepped a hundred times in well under a second.
+constexpr unsigned kLoadProgressIntervalMs = 50;
 
 void FillLoadProgressForm(LoadProgressForm* form, const char* caption, const char* text);
 
 // One step of the load. True when the bar moves; a full bar stays full (a forced reading of a
 // small file steps more often than the bar has room for, and the bar must not start over).
 bool AdvanceLoadProgress(LoadProgressForm* form);
+
+// Whether the bar is to show `position` now (`now` in ms, any wrapping clock): it has moved and
+// the interval has passed since its last move, or it has become full. When true the move is
+// taken as made. The window shows a step left waiting once the interval has passed.
+bool TakeLoadProgressMove(LoadProgressForm* form, unsigned now);
 
 }  // namespace kv

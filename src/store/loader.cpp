@@ -721,7 +721,8 @@ void ResolveAliasGroup(Handle group, bool* readFailed) {
             DeleteAliasGroup(group);
             return;
         }
-        if (!InRecovery() && VerifyRecordWord(a->fileOffset, static_cast<uint16_t>(kBitsAlias + length)) == 0) {
+        // (a catalogue opened for reading keeps the longer record, as one read by force)
+        if (!InRecovery() && !CatalogueReadOnly && VerifyRecordWord(a->fileOffset, static_cast<uint16_t>(kBitsAlias + length)) == 0) {
             // The shortened record is written elsewhere, and only then is the old one freed:
             // written over the old record, a write cut off part way would leave neither. A
             // stop in between leaves both, which the next load tells apart (IsLeftoverCopy).

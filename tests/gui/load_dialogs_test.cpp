@@ -111,7 +111,15 @@ TEST_F(LoadProgressTest, ShowsCaptionTextAndAFillingBar) {
     EXPECT_EQ(range.iLow, 0);
     EXPECT_EQ(range.iHigh, 100);
     EXPECT_EQ(Position(), 0);
+    // steps in quick succession move the bar once per interval; the last one is shown when
+    // the interval has passed, by the window's timer
     for (int i = 0; i < 3; ++i) kv::User().ProgressStep();
+    EXPECT_LE(Position(), 3);
+    DWORD start = GetTickCount();
+    while (Position() != 3 && GetTickCount() - start < 2000) {
+        Sleep(10);
+        DrainMessages();
+    }
     EXPECT_EQ(Position(), 3);
     // more steps than the bar has room for leave it full
     for (int i = 0; i < 250; ++i) kv::User().ProgressStep();

@@ -55,5 +55,34 @@ TEST(LoadProgressForm, StartsEmptyAndStopsWhenFull) {
     EXPECT_EQ(form.position, kLoadProgressRange);
 }
 
+TEST(LoadProgressForm, MovesAtMostEveryIntervalAndAlwaysWhenFull) {
+    LoadProgressForm form;
+    FillLoadProgressForm(&form, "Kinovar - 映画.dat", "ファイルを読み込んでいます");
+    unsigned now = 0xFFFFFFF0u;  // the clock wraps during the load
+    form.shownAt = now;
+    EXPECT_FALSE(TakeLoadProgressMove(&form, now + 100)) << "nothing to move";
+    // a step every millisecond: the bar moves once per interval, to the latest step
+    int moves = 0;
+    for (int i = 0; i < kLoadProgressRange - 1; ++i) {
+        AdvanceLoadProgress(&form);
+        ++now;
+        if (TakeLoadProgressMove(&form, now)) {
+            ++moves;
+            EXPECT_EQ(form.shown, form.position);
+        }
+    }
+    EXPECT_EQ(moves, (kLoadProgressRange - 1) / static_cast<int>(kLoadProgressIntervalMs));
+    EXPECT_LT(form.shown, form.position) << "a step left waiting";
+    // the waiting step is shown once the interval has passed (the window's timer)
+    EXPECT_FALSE(TakeLoadProgressMove(&form, form.shownAt + kLoadProgressIntervalMs - 1));
+    EXPECT_TRUE(TakeLoadProgressMove(&form, form.shownAt + kLoadProgressIntervalMs));
+    EXPECT_EQ(form.shown, kLoadProgressRange - 1);
+    // the last step is always shown at once
+    AdvanceLoadProgress(&form);
+    EXPECT_TRUE(TakeLoadProgressMove(&form, form.shownAt + 1));
+    EXPECT_EQ(form.shown, kLoadProgressRange);
+    EXPECT_FALSE(TakeLoadProgressMove(&form, form.shownAt + 1000)) << "a full bar stays";
+}
+
 }  // namespace
 }  // namespace kv

@@ -4,6 +4,8 @@
 
 #include "tools/kvtool_fixture.h"
 
+#include "index/dates.h"
+#include "support/catalogue_file.h"
 #include "store/format.h"
 #include "support/scratch.h"
 
@@ -79,6 +81,33 @@ TEST_F(KvtoolTest, OptimisingKeepsTheOldFileAsBakAndTheExportUnchanged) {
     EXPECT_EQ(Slurp(dir / "a.txt"), Slurp(dir / "b.txt"));
     ASSERT_EQ(Run("optimise " + (dir / "sample.bak").string()), 1);  // a .bak file is refused
     EXPECT_NE(err.find("051"), std::string::npos) << err;
+}
+
+// A normal load removes what nothing uses (here a person and a staff type) from the file; the
+// reading commands load it for reading only and leave every byte as it was.
+TEST_F(KvtoolTest, ReadingCommandsNeverWriteTheLoadsRepairs) {
+    kvtest::FileCatalogue c;
+    c.definitions = {{kv::kBitsStaffOrItem, 1, "監督"}, {kv::kBitsStaffOrItem, 2, "脚本"}};
+    c.persons = {{"くろさわあきら", "黒澤明"}, {"はしもとしのぶ", "橋本忍"}};
+    kvtest::FileMovie movie{"いきる", "生きる", "1952/日本", nullptr, "メモ", kv::PackDate(2024, 5, 26)};
+    movie.staff = {{1, 0}};
+    c.movies = {movie};
+    std::string file = (dir / "unused.dat").string();
+    ASSERT_TRUE(kvtest::WriteCatalogueFile(c, file));
+    std::string before = Slurp(file);
+    ASSERT_EQ(Run("check " + file), 0) << err;
+    EXPECT_NE(out.find("persons: 1\n"), std::string::npos) << out;
+    ASSERT_EQ(Run("info " + file), 0) << err;
+    ASSERT_EQ(Run("export " + file + " " + (dir / "x.txt").string() + " --utf8"), 0) << err;
+    EXPECT_NE(Slurp((dir / "x.txt").string()).find(u8"生きる"), std::string::npos);
+    ASSERT_EQ(Run("stats " + file), 0) << err;
+    ASSERT_EQ(Run("calendar " + file + " 2024 5 --utf8"), 0) << err;
+    EXPECT_NE(out.find(u8"生きる"), std::string::npos) << out;
+    ASSERT_EQ(Run("search " + file + " title x"), 0) << err;
+    EXPECT_EQ(Slurp(file), before);
+    // optimise alone writes its input: the same load's repairs then reach the file
+    ASSERT_EQ(Run("optimise " + file), 0) << err;
+    EXPECT_LT(Slurp(file).size(), before.size());
 }
 
 TEST_F(KvtoolTest, RecoverReadsADamagedFileByForceAndLeavesIt) {

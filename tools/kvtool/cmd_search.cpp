@@ -69,12 +69,6 @@ int PersonCount() {
     return n;
 }
 
-void CloseCopy(const std::string& copy) {
-    StatusWord &= ~kStatusFatalIo;
-    CloseFile(&Catalogue);
-    RemoveFile(copy);
-}
-
 struct Arguments {
     const char* catalogue = nullptr;
     const char* target = nullptr;
@@ -113,7 +107,7 @@ bool ParseArguments(int argc, char** argv, Arguments* a) {
     return a->catalogue && a->target;
 }
 
-// The search itself, on the loaded copy: 0, 1 on a read error, 2 on a refusal.
+// The search itself, on the loaded catalogue: 0, 1 on a read error, 2 on a refusal.
 int Search(const Arguments& a, int target, std::string* out) {
     SubItem subItems[kMaxSubItems];
     int subCount = BuildSubItems(target, subItems, kMaxSubItems);
@@ -191,14 +185,10 @@ int CmdSearch(int argc, char** argv) {
         Fail("unknown search target %s", a.target);
         return UsageError(argv[0]);
     }
-    std::string copy;
-    if (LoadCopy(a.catalogue, &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(a.catalogue)) return 1;
     std::string out;
     int r = Search(a, target, &out);
-    CloseCopy(copy);
+    CloseLoaded();
     if (r == 2) return 2;
     if (a.utf8) out = Cp932ToUtf8(out);
     std::fwrite(out.data(), 1, out.size(), stdout);

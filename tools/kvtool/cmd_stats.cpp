@@ -1,6 +1,6 @@
 // kvtool stats and kvtool calendar: the statistics window's three lists and the viewing-date
-// calendar's days of one month, as the windows hold them, from a temporary copy of the
-// catalogue. Output in CP932, or in UTF-8 with --utf8.
+// calendar's days of one month, as the windows hold them, from the catalogue loaded
+// for reading. Output in CP932, or in UTF-8 with --utf8.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,12 +21,6 @@ namespace kvtool {
 using namespace kv;
 
 namespace {
-
-void CloseCatalogueCopy(const std::string& copy) {
-    StatusWord &= ~kStatusFatalIo;
-    CloseFile(&Catalogue);
-    RemoveFile(copy);
-}
 
 // Collects the output, converted at the end when UTF-8 is asked for.
 struct Output {
@@ -83,17 +77,13 @@ int CmdStats(int argc, char** argv) {
         }
     }
     if (!catalogue) return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(catalogue, &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(catalogue)) return 1;
     static StatisticsView view;
     OpenStatistics(&view, 0, byProduction);
     if (type) {
         int index = FindStaffType(view, type);
         if (index < 0) {
-            CloseCatalogueCopy(copy);
+            CloseLoaded();
             return Fail("%s has no staff type %s", catalogue, type);
         }
         StatisticsSelection(&view, kStatsStaffTypeId, index, false, view.years.nextYear - 1);
@@ -114,7 +104,7 @@ int CmdStats(int argc, char** argv) {
         FormatYearLine(view.years, i, line, sizeof line);
         out.Line(line);
     }
-    CloseCatalogueCopy(copy);
+    CloseLoaded();
     out.Print(utf8);
     return 0;
 }
@@ -135,13 +125,9 @@ int CmdCalendar(int argc, char** argv) {
     int year, month;
     if (n != 3 || !ParseNumber(args[1], 0, kLastYear, &year) || !ParseNumber(args[2], 1, 12, &month))
         return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(args[0], &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(args[0])) return 1;
     if (BuildViewingDateIndex()) {
-        CloseCatalogueCopy(copy);
+        CloseLoaded();
         return Fail("out of memory");
     }
     CalendarState c;
@@ -157,7 +143,7 @@ int CmdCalendar(int argc, char** argv) {
         }
     }
     FreeViewingDateIndex();
-    CloseCatalogueCopy(copy);
+    CloseLoaded();
     if (out.text.empty()) std::fprintf(stderr, "kvtool: no movie was watched in %d.%d\n", year, month);
     out.Print(utf8);
     return 0;

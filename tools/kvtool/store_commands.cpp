@@ -21,12 +21,6 @@ using namespace kv;
 
 namespace {
 
-void CloseCopy(const std::string& copy) {
-    StatusWord &= ~kStatusFatalIo;
-    CloseFile(&Catalogue);
-    RemoveFile(copy);
-}
-
 bool ReadWhole(const char* path, std::string* out) {
     OsFile f;
     if (!Sys().OpenFile(path, kAccessRead, kOpenExisting, kAttrNormal, &f)) return false;
@@ -78,18 +72,18 @@ int CmdExport(int argc, char** argv) {
         }
     }
     if (!catalogue || !out) return UsageError(argv[0]);
-    std::string copy;
     // the export reads the records in index order from a copy in memory: the load reads it too
     HoldWholeCatalogueOnOpen(true);
-    int loaded = LoadCopy(catalogue, &copy);
+    int loaded = LoadForReading(catalogue);
     HoldWholeCatalogueOnOpen(false);
-    if (loaded) {
-        RemoveFile(copy);
+    if (loaded) return 1;
+    std::string target = utf8 ? TemporaryPath() : std::string(out);
+    if (target.empty()) {
+        CloseLoaded();
         return 1;
     }
-    std::string target = utf8 ? copy + ".txt" : std::string(out);
     int r = ExportText(target.c_str(), memos, persons);
-    CloseCopy(copy);
+    CloseLoaded();
     if (r) {
         RemoveFile(utf8 ? target : std::string());
         return Fail("cannot write %s", out);
@@ -108,33 +102,25 @@ int CmdCheck(int argc, char** argv) {
     g_lightErrors.clear();
     LightErrorObserver = CollectLightError;
     Tool().quietLightErrors = true;
-    std::string copy;
-    int r = LoadCopy(argv[1], &copy);
+    int r = LoadForReading(argv[1]);
     LightErrorObserver = nullptr;
     for (const std::string& e : g_lightErrors) std::printf("%s\n", ForTerminal(e).c_str());
-    if (r) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (r) return 1;
     std::printf("movies: %u\npersons: %u\nfree bytes: %u\nlight errors: %d\n", Model.movieCount,
                 PersonsWithAppearances(), FreeRecordBytes(), LightErrorCount);
-    // changes a stop left part way (intent records), which the load finished on the copy
+    // changes a stop left part way (intent records), which the load finished in memory
     if (IntentsFinished) std::printf("unfinished changes completed by the load: %d\n", IntentsFinished);
-    CloseCopy(copy);
+    CloseLoaded();
     return 0;
 }
 
 int CmdInfo(int argc, char** argv) {
     if (argc != 2) return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(argv[1], &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(argv[1])) return 1;
     char text[512];
     FormatFileInfo(text, sizeof text);
     std::printf("%s", ForTerminal(text).c_str());
-    CloseCopy(copy);
+    CloseLoaded();
     return 0;
 }
 
@@ -153,7 +139,8 @@ int CmdRecover(int argc, char** argv) {
     Tool().forceReading = true;
     int r = LoadCatalogue();
     if (r != 0 || Model.movieCount == 0) {
-        CloseCopy(copy);
+        CloseLoaded();
+        RemoveFile(copy);
         return Fail(r ? "%s could not be read" : "no movie was found in %s", argv[1]);
     }
     ApplyOpenedFile();

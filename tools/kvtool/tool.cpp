@@ -49,6 +49,15 @@ std::string AbsolutePath(const char* path) {
     return full;
 }
 
+std::string TemporaryPath() {
+    char folder[260], temp[260];
+    if (!Sys().TempFolder(folder, sizeof folder) || !Sys().TempFileName(folder, "kvt", temp)) {
+        Fail("cannot make a temporary file");
+        return std::string();
+    }
+    return temp;
+}
+
 std::string TemporaryCopy(const char* path) {
     char folder[260], temp[260];
     if (!Sys().TempFolder(folder, sizeof folder) || !Sys().TempFileName(folder, "kvt", temp)) {
@@ -94,17 +103,15 @@ void RemoveFile(const std::string& path) {
     if (!path.empty()) Sys().RemoveFile(path.c_str());
 }
 
-int LoadCopy(const char* catalogue, std::string* copy) {
+int LoadForReading(const char* catalogue) {
     std::string full = AbsolutePath(catalogue);
     if (full.empty() || full.size() > 259) {
         Fail("the path %s is too long", catalogue);
         return 1;
     }
-    *copy = TemporaryCopy(catalogue);
-    if (copy->empty()) return 1;
     ResetStore();
-    if (OpenFile(&Catalogue, copy->c_str(), kOpenExisting, 0)) {
-        Fail("cannot open the copy of %s", catalogue);
+    if (OpenCatalogueForReading(full.c_str())) {
+        Fail("cannot open %s", catalogue);
         return 1;
     }
     int r = LoadCatalogue();
@@ -118,6 +125,11 @@ int LoadCopy(const char* catalogue, std::string* copy) {
     ApplyOpenedFile();
     std::snprintf(CurrentPath, sizeof CurrentPath, "%s", full.c_str());
     return 0;
+}
+
+void CloseLoaded() {
+    StatusWord &= ~kStatusFatalIo;
+    CloseFile(&Catalogue);
 }
 
 }  // namespace kvtool

@@ -31,11 +31,15 @@ ToolPlatform& Tool();
 
 // A copy of the file in the temporary folder; "" after a message when that failed.
 std::string TemporaryCopy(const char* path);
+// A new empty file in the temporary folder; "" after a message when that failed.
+std::string TemporaryPath();
 void RemoveFile(const std::string& path);
 // The absolute form of a path ("" when it cannot be had).
 std::string AbsolutePath(const char* path);
-// Opens a temporary copy of the catalogue as the open catalogue and loads it normally, with
-// the real path as the current path. 0, or 1 after a message.
-int LoadCopy(const char* catalogue, std::string* copy);
+// Opens the catalogue for reading only and loads it normally, with its path as the current
+// path: the load's own repairs and the header are never written to it. 0, or 1 after a message.
+int LoadForReading(const char* catalogue);
+// Closes what LoadForReading opened; a read error only ends the command, not the tool.
+void CloseLoaded();
 
 }  // namespace kvtool

@@ -62,15 +62,17 @@ void RepaintCell(int cell, COLORREF background) {
 class TitleListView : public IndexListView {
 public:
     explicit TitleListView(HWND list) : list_(list) {}
+    // Redrawing goes off before the list is emptied (a visible list repaints for that) and
+    // comes on again only once the row is selected, so the fill is painted once.
     void Begin() override {
-        SendMessageA(list_, LB_RESETCONTENT, 0, 0);
         SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+        SendMessageA(list_, LB_RESETCONTENT, 0, 0);
     }
     void AddRow(const char* text) override { SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)); }
     void End(int horizontalExtent, int selectRow) override {
         SendMessageA(list_, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(horizontalExtent), 0);
-        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
         SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(selectRow), 0);
+        SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list_, nullptr, TRUE);
     }
 

@@ -25,6 +25,8 @@ DisplayOptions g_options;
 // Whether the panes show names of the staff list now, and the staff pane's height (0: hidden).
 bool g_staffNames = false;
 int g_staffHeight = 0;
+// Set while the display places the panes.
+bool g_placing = false;
 // A hidden edit control of the panes' style in which the title and information texts are laid
 // out to count their lines as the panes will wrap them (word breaks included), without
 // touching the panes before the layout has succeeded.
@@ -91,6 +93,21 @@ void ShowVerticalScrollBar(HWND pane, bool shown) {
     if (has != shown) ShowScrollBar(pane, SB_VERT, shown);
 }
 
+// Moves a pane to its place unless it is there (false). Nothing is painted: the display's one
+// repaint at the end covers the panes and the gaps between them.
+bool MovePane(HWND window, const PanePlace& place) {
+    RECT now;
+    if (GetWindowRect(window, &now)) {
+        MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&now), 2);
+        if (now.left == place.x && now.top == place.y && now.right - now.left == place.width &&
+            now.bottom - now.top == place.height)
+            return false;
+    }
+    SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    return true;
+}
+
 // Moves a pane to its place (or hides it), its text scrolled to the start.
 void PlacePane(HWND window, const PanePlace& place, bool panesShown) {
     if (!place.shown) {
@@ -98,7 +115,7 @@ void PlacePane(HWND window, const PanePlace& place, bool panesShown) {
         return;
     }
     ShowVerticalScrollBar(window, place.scrollBar);
-    SetWindowPos(window, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    MovePane(window, place);
     SendMessageA(window, EM_SETSEL, 0, 0);
     SendMessageA(window, EM_SCROLLCARET, 0, 0);
     if (panesShown && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNA);
@@ -111,8 +128,7 @@ void ShowDisplay(const MovieDisplay& d) {
     g_staffHeight = d.staffHeight;
     Pane(kMemoPane).selected = DisplayedMovie();
     bool panesShown = (StatusWord & kStatusPanesVisible) != 0;
-    HWND staff = PaneWindow(kPaneStaff);
-    if (staff && IsWindowVisible(staff)) ShowWindow(staff, SW_HIDE);
+    g_placing = true;
     const char* texts[3] = {d.titleText, d.infoText, d.staffText};
     for (int pane = kPaneTitle; pane <= kPaneStaff; ++pane) {
         HWND window = PaneWindow(pane);
@@ -122,10 +138,15 @@ void ShowDisplay(const MovieDisplay& d) {
     }
 
     HWND memo = PaneWindow(kPaneMemo);
+    bool memoMoved = false;
     if (memo) {
         const PanePlace& place = d.panes[kPaneMemo];
-        SetWindowPos(memo, nullptr, place.x, place.y, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        memoMoved = MovePane(memo, place);
         bool editing = (StatusWord & kStatusMemoEditing) != 0;
+        // a new text's lines are counted without the bar, which then may come back: the memo
+        // is painted once, after that
+        bool quiet = d.setMemoText && IsWindowVisible(memo);
+        if (quiet) SendMessageA(memo, WM_SETREDRAW, FALSE, 0);
         if (d.setMemoText) {
             ShowVerticalScrollBar(memo, false);
             SetWindowTextA(memo, d.memoText);
@@ -136,8 +157,13 @@ void ShowDisplay(const MovieDisplay& d) {
         int lines = static_cast<int>(SendMessageA(memo, EM_GETLINECOUNT, 0, 0));
         ShowVerticalScrollBar(memo, MemoScrollBarShown(lines, client.bottom, PaneLineHeight(kPaneMemo)));
         SendMessageA(memo, EM_SETREADONLY, !editing, 0);
+        if (quiet) {
+            SendMessageA(memo, WM_SETREDRAW, TRUE, 0);
+            RedrawWindow(memo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        }
         if (d.firstShow || !IsWindowVisible(memo)) ShowWindow(memo, SW_SHOWNA);
     }
+    g_placing = false;
     if (d.firstShow) {
         for (int pane = kPaneTitle; pane <= kPaneStaff; ++pane) {
             HWND window = PaneWindow(pane);
@@ -145,9 +171,11 @@ void ShowDisplay(const MovieDisplay& d) {
         }
         if (Shell.main) RedrawWindow(Shell.main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     } else if (Shell.main) {
-        // the gaps between the panes moved with them
-        RECT area = {Layout.displayLeft, Layout.displayTop, Layout.displayRight, d.memoTop};
-        InvalidateRect(Shell.main, &area, TRUE);
+        // the panes, their frames and the gaps between them, painted once with the next paint;
+        // the memo only when it moved (a new text repaints it by itself)
+        RECT area = {Layout.displayLeft, Layout.displayTop, Layout.displayRight,
+                     memoMoved ? Layout.displayBottom : d.memoTop};
+        RedrawWindow(Shell.main, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
 }
 
@@ -178,6 +206,8 @@ void RelayoutMovie() {
 void RedisplayMovie() { RelayoutMovie(); }
 
 bool StaffPaneShowsNames() { return DisplayedMovie() != kNull && g_staffNames; }
+
+bool PlacingMoviePanes() { return g_placing; }
 
 int ShownStaffHeight() { return DisplayedMovie() != kNull ? g_staffHeight : 0; }
 

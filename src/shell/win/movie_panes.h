@@ -25,6 +25,8 @@ void RedisplayMovie();
 bool StaffPaneShowsNames();
 // The staff pane's height as the last layout placed it (0 when it is hidden).
 int ShownStaffHeight();
+// Whether the display is placing the panes now: their size changes are its own, not the user's.
+bool PlacingMoviePanes();
 
 // Command 40001: the displayed movie's viewing date drawn in the toolbar's free area (blank
 // without a movie). Posted after every paint of the toolbar, and drawn at each display.

@@ -38,7 +38,7 @@ Handle PersonAtLParam(LPARAM lParam) {
 
 // The staff pane's frame was dragged: its height in lines becomes `StaffPaneLines`.
 void OnStaffPaneSized(HWND window) {
-    if (!IsWindowVisible(window) || DisplayedMovie() == kNull) return;
+    if (PlacingMoviePanes() || !IsWindowVisible(window) || DisplayedMovie() == kNull) return;
     RECT r;
     GetWindowRect(window, &r);
     int width = r.right - r.left, height = r.bottom - r.top;

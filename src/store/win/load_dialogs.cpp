@@ -19,6 +19,19 @@ namespace {
 
 HINSTANCE Resources() { return Shell.instance ? Shell.instance : GetModuleHandleA(nullptr); }
 
+// Shows a step of the bar that was left waiting by the interval between its moves.
+constexpr UINT_PTR kLoadProgressTimer = 1;
+
+// Moves the bar when its form says so; a step left waiting is shown by the timer.
+void MoveLoadProgressBar(HWND dialog, LoadProgressForm* form) {
+    if (TakeLoadProgressMove(form, GetTickCount())) {
+        SendDlgItemMessageA(dialog, IDC_ERRRECOV_BAR, PBM_SETPOS, form->shown, 0);
+        KillTimer(dialog, kLoadProgressTimer);
+    } else if (form->shown != form->position) {
+        SetTimer(dialog, kLoadProgressTimer, kLoadProgressIntervalMs, nullptr);
+    }
+}
+
 // $ERR_FILE: the form comes as the initial parameter; the buttons end the dialog with their
 // ids, which LoadErrorAnswer turns into the load's answer.
 INT_PTR CALLBACK LoadErrorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,6 +70,12 @@ INT_PTR CALLBACK LoadProgressProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         CenterOverOwner(dialog);
         return TRUE;
     }
+    case WM_TIMER:
+        if (wParam == kLoadProgressTimer) {
+            if (LoadProgressForm* form = DialogState<LoadProgressForm>(dialog)) MoveLoadProgressBar(dialog, form);
+            return TRUE;
+        }
+        break;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
             DestroyWindow(dialog);
@@ -98,14 +117,14 @@ void OpenLoadProgress(const char* caption, const char* text) {
     Shell.loadProgress = window;
     ShowWindow(window, SW_SHOW);
     UpdateWindow(window);
+    form->shownAt = GetTickCount();
 }
 
 void StepLoadProgress() {
     HWND window = Shell.loadProgress;
     if (!window) return;
     LoadProgressForm* form = DialogState<LoadProgressForm>(window);
-    if (form && AdvanceLoadProgress(form))
-        SendDlgItemMessageA(window, IDC_ERRRECOV_BAR, PBM_SETPOS, form->position, 0);
+    if (form && AdvanceLoadProgress(form)) MoveLoadProgressBar(window, form);
     MSG msg;
     while (Shell.loadProgress && PeekMessageA(&msg, Shell.loadProgress, 0, 0, PM_REMOVE)) {
         if (!IsDialogMessageA(Shell.loadProgress, &msg)) {
