@@ -36,18 +36,12 @@ int CmdHtml(int argc, char** argv) {
         }
     }
     if (!catalogue || !out) return UsageError(argv[0]);
-    std::string copy;
-    if (LoadCopy(catalogue, &copy)) {
-        RemoveFile(copy);
-        return 1;
-    }
+    if (LoadForReading(catalogue)) return 1;
     Tool().progressLines = true;
     HtmlSummary summary;
     int r = ExportHtml(out, options, &summary);
     Tool().progressLines = false;
-    StatusWord &= ~kStatusFatalIo;
-    CloseFile(&Catalogue);
-    RemoveFile(copy);
+    CloseLoaded();
     if (r) return Fail("cannot write the pages into %s", out);
     std::printf("%u movies on %u slot pages, %u persons on %u person pages, %u thumbnails, %u images copied, %u image names skipped\n",
                 unsigned(summary.movies), unsigned(summary.slotPages), unsigned(summary.personPages), unsigned(summary.personFiles),

@@ -97,23 +97,16 @@ int CmdImport(int argc, char** argv) {
     }
     bool exists = Sys().FileAttributes(full.c_str()) != kInvalidAttributes;
 
-    // the check, against a copy (or the empty model of the catalogue to be made)
-    std::string copy;
+    // the check, against the catalogue opened for reading only (or the empty model of the
+    // catalogue to be made)
     if (exists) {
-        if (LoadCopy(catalogue, &copy)) {
-            RemoveFile(copy);
-            return 2;
-        }
+        if (LoadForReading(catalogue)) return 2;
     } else {
         ResetStore();
     }
     CheckImport(&file, options);
     ImportCounts counts = CountImport(file);
-    if (exists) {
-        StatusWord &= ~kStatusFatalIo;
-        CloseFile(&Catalogue);
-        RemoveFile(copy);
-    }
+    if (exists) CloseLoaded();
     bool write = !options.dryRun && (counts.refused == 0 || options.skipBad) && (counts.imported > 0 || !exists);
     int status = 0;
     if (write) {
