@@ -11,12 +11,7 @@
 
 #include "index/reading.h"
 #include "index/reading_engine.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
+#include "platform/platform.h"
 
 namespace {
 
@@ -25,25 +20,12 @@ double Seconds(std::chrono::steady_clock::time_point from) {
 }
 
 std::string ToCp932(const std::string& utf8) {
-#ifdef _WIN32
-    int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring w(n, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), &w[0], n);
-    int m = WideCharToMultiByte(932, 0, w.data(), n, nullptr, 0, nullptr, nullptr);
-    std::string out(m, '\0');
-    WideCharToMultiByte(932, 0, w.data(), n, &out[0], m, nullptr, nullptr);
+    // the list is UTF-8; the engine reads CP932, converted as the import converts its files
+    std::string out(utf8.size() * 2 + 4, '\0');
+    int n = kv::Sys().Utf8ToCp932(utf8.data(), static_cast<uint32_t>(utf8.size()), &out[0],
+                                  static_cast<uint32_t>(out.size()));
+    out.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return out;
-#else
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* ip = &in[0];
-    char* op = &out[0];
-    size_t il = in.size(), ol = out.size();
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-#endif
 }
 
 std::string Key(const std::string& reading) {
