@@ -29,8 +29,15 @@ public:
         if (!arguments.empty()) line += " " + arguments;
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        started_ = CreateProcessA(path.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                  nullptr, &si, &info_) != FALSE;
+        // Wine on a busy two-core machine was once seen to refuse a process start with
+        // ERROR_INTERNAL_ERROR; such a refusal is Wine's, and the start is tried again
+        for (int attempt = 0; attempt < 3 && !started_; ++attempt) {
+            if (attempt) Sleep(500);
+            std::string writable = line;
+            started_ = CreateProcessA(path.c_str(), &writable[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &si, &info_) != FALSE;
+            if (!started_ && GetLastError() != ERROR_INTERNAL_ERROR) break;
+        }
     }
     ~Program() {
         if (!started_) return;
