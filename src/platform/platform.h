@@ -146,8 +146,12 @@ public:
     virtual bool MakeDirectory(const char* path) { return false; }
     // The folder for temporary files (GetTempPathA), without a final separator.
     virtual bool TempFolder(char* out, uint32_t size) = 0;
-    // CreateDirectoryA; also true when the path is a folder already.
-    virtual bool CreateFolder(const char* path) { return false; }
+    // MakeDirectory, and also true when the path is a folder already.
+    bool CreateFolder(const char* path) {
+        if (MakeDirectory(path)) return true;
+        uint32_t attributes = FileAttributes(path);
+        return attributes != kInvalidAttributes && (attributes & kAttrDirectory);
+    }
 
     // --- text ---
     // CP932 text as UTF-8 into out (room bytes; 3 x length always suffice); bytes that do not

@@ -18,7 +18,7 @@
 
 #include "edit/memo.h"
 #include "edit/movie_fixture.h"
-#include "output/export.h"
+#include "edit/export_now.h"
 #include "store/loader.h"
 #include "store/status.h"
 
@@ -247,19 +247,7 @@ public:
         return c;
     }
 
-    // The whole catalogue as the text export shows it (persons of equal names as homonyms), but
-    // for its first line, which names the file.
-    std::string ExportNow() {
-        std::string out = path + ".txt";
-        EXPECT_EQ(ExportText(out.c_str(), true, true), 0);
-        std::string text;
-        {  // closed before the removal, which Windows refuses for an open file
-            std::ifstream in(out, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        std::filesystem::remove(out);
-        return text.substr(text.find("\r\n"));
-    }
+    std::string ExportNow() { return ExportWithoutHeader(path); }
 
     bool Run(const std::function<bool()>& op) {
         try {

@@ -17,7 +17,7 @@
 #include "edit/staff_info.h"
 #include "edit/staff_memo.h"
 #include "store/catalogue_picture.h"
-#include "output/export.h"
+#include "edit/export_now.h"
 #include "store/loader.h"
 
 namespace kv {
@@ -239,19 +239,7 @@ public:
         if (CheckStaffInfo(&f).verdict == kStaffInfoAccepted) CommitStaffInfo(&f);
     }
 
-    // The whole catalogue as the text export shows it (persons of equal names as homonyms), but
-    // for its first line, which names the file.
-    std::string ExportNow() {
-        std::string out = path + ".txt";
-        EXPECT_EQ(ExportText(out.c_str(), true, true), 0);
-        std::string text;
-        {  // closed before the removal, which Windows refuses for an open file
-            std::ifstream in(out, std::ios::binary);
-            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        }
-        std::filesystem::remove(out);
-        return text.substr(text.find("\r\n"));
-    }
+    std::string ExportNow() { return ExportWithoutHeader(path); }
 
     Handle a = kNull, b = kNull, c = kNull, d = kNull;
     int tornWrites = 0;

@@ -308,14 +308,6 @@ bool PosixPlatform::TempFolder(char* out, uint32_t size) {
     return true;
 }
 
-bool PosixPlatform::CreateFolder(const char* path) {
-    if (::mkdir(path, 0755) == 0) return true;
-    int err = errno;
-    struct stat st;
-    if (err == EEXIST && ::stat(path, &st) == 0 && S_ISDIR(st.st_mode)) return true;
-    return Fail(err);
-}
-
 int32_t PosixPlatform::TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) {
     // one converter for the process: pages are converted whole, many of them in a row
     static iconv_t cd = iconv_open("UTF-8", "CP932");

@@ -37,7 +37,6 @@ public:
     bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
                        void* context) override;
     bool TempFolder(char* out, uint32_t size) override;
-    bool CreateFolder(const char* path) override;
     int32_t TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) override;
     uint32_t LastError() override { return lastError_; }
     void* AllocMemory(uint32_t size) override;

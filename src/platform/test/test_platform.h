@@ -120,7 +120,6 @@ public:
     bool ListDirectory(const char* dir, bool (*visit)(const DirEntry&, void*),
                        void* context) override;
     bool TempFolder(char* out, uint32_t size) override { return real_->TempFolder(out, size); }
-    bool CreateFolder(const char* path) override { return real_->CreateFolder(path); }
     int32_t TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) override {
         return real_->TextToUtf8(text, length, out, room);
     }

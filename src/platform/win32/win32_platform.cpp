@@ -175,12 +175,6 @@ public:
         if (n > 3 && (out[n - 1] == '\\' || out[n - 1] == '/')) out[n - 1] = 0;
         return true;
     }
-    bool CreateFolder(const char* path) override {
-        if (CreateDirectoryA(path, nullptr)) return true;
-        DWORD a = GetFileAttributesA(path);
-        if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) return true;
-        return false;
-    }
     int32_t TextToUtf8(const char* text, uint32_t length, char* out, uint32_t room) override {
         if (length == 0) return 0;
         int wide = MultiByteToWideChar(932, 0, text, static_cast<int>(length), nullptr, 0);
